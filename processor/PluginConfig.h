@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pellingworth::quorvelle::config
+{
+// Identity that both wrappers publish; the VST3 wrapper reads the same values from the build configuration.
+inline constexpr const char* kProductName = "Quorvelle";
+inline constexpr const char* kVendor = "Pellingworth";
+inline constexpr const char* kVersion = "1.2.0";
+inline constexpr const char* kDescription = "Mains hum generator / FX";
+inline constexpr const char* kWebsite = "https://pellingworth.example";
+inline constexpr const char* kClapId = "com.pellingworth.quorvelle";
+inline constexpr const char* kInputBusName = "Input";
+inline constexpr const char* kOutputBusName = "Output";
+} // namespace pellingworth::quorvelle::config

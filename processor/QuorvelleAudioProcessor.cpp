@@ -1,0 +1,116 @@
+#include "processor/QuorvelleAudioProcessor.h"
+
+#include "engine/StateChunkValidator.h"
+#include "processor/PluginConfig.h"
+
+namespace
+{
+const juce::Identifier kEditorScaleStepProperty { "editorScaleStep" };
+} // namespace
+
+QuorvelleAudioProcessor::QuorvelleAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput (pellingworth::quorvelle::config::kInputBusName, juce::AudioChannelSet::stereo(), true)
+                                .withOutput (pellingworth::quorvelle::config::kOutputBusName, juce::AudioChannelSet::stereo(), true)),
+      core (*this)
+{
+}
+
+QuorvelleAudioProcessor::~QuorvelleAudioProcessor() = default;
+
+const juce::String QuorvelleAudioProcessor::getName() const
+{
+    return pellingworth::quorvelle::config::kProductName;
+}
+
+void QuorvelleAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    if (maximumExpectedSamplesPerBlock < 1)
+        return;
+
+    core.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    loadMeasurer.reset (sampleRate, maximumExpectedSamplesPerBlock);
+    setLatencySamples (0);
+}
+
+void QuorvelleAudioProcessor::releaseResources()
+{
+    core.release();
+}
+
+void QuorvelleAudioProcessor::reset()
+{
+    core.reset();
+}
+
+void QuorvelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto numSamples = buffer.getNumSamples();
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+
+    // The load measurer divides by the sample count, so an empty block is not timed.
+    if (numSamples > 0)
+        loadMeasurer.registerRenderTime (juce::Time::getMillisecondCounterHiRes() - startMs, numSamples);
+}
+
+juce::AudioProcessorEditor* QuorvelleAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool QuorvelleAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& input = layouts.getMainInputChannelSet();
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    return input == output
+        && (input.isDisabled() || input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
+}
+
+pellingworth::ui::strips::FooterTelemetry QuorvelleAudioProcessor::getFooterTelemetry() const
+{
+    pellingworth::ui::strips::FooterTelemetry telemetry;
+    const auto load = static_cast<float> (loadMeasurer.getLoadAsProportion());
+    telemetry.cpuPercent = std::isnan (load) ? load : juce::jlimit (0.0f, 1.0f, load) * 100.0f;
+    telemetry.latencySamples = 0;
+    telemetry.oversamplingFactor = 1;
+    telemetry.sampleRate = getSampleRate();
+    return telemetry;
+}
+
+void QuorvelleAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    auto state = core.getStateTree();
+
+    if (editorScaleStep >= 0)
+        state.setProperty (kEditorScaleStepProperty, editorScaleStep, nullptr);
+
+    destination.reset();
+    juce::MemoryOutputStream stream (destination, false);
+    state.writeToStream (stream);
+}
+
+void QuorvelleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    // A chunk from a project file is outside input: check its counts before the framework decodes it.
+    if (! pellingworth::quorvelle::StateChunkValidator::isWellFormed (data, static_cast<size_t> (sizeInBytes)))
+        return;
+
+    juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
+    const auto state = juce::ValueTree::readFromStream (stream);
+
+    if (! state.isValid())
+        return;
+
+    core.setStateTree (state);
+    editorScaleStep = static_cast<int> (state.getProperty (kEditorScaleStepProperty, -1));
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuorvelleAudioProcessor();
+}

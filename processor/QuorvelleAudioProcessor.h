@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/QuorvelleCore.h"
+#include "formats/clap/ClapProperties.h"
+#include "ui/strips/FooterTelemetrySource.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** The plug-in instance the VST3 and CLAP wrappers drive: forwards the host's life cycle to the core,
+    measures its own load and answers the host's fixed queries. */
+class QuorvelleAudioProcessor final : public juce::AudioProcessor,
+                                      public pellingworth::ui::strips::FooterTelemetrySource,
+                                      public clap_juce_extensions::clap_properties
+{
+public:
+    QuorvelleAudioProcessor();
+    ~QuorvelleAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    bool supportsDoublePrecisionProcessing() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    pellingworth::ui::strips::FooterTelemetry getFooterTelemetry() const override;
+
+    // What the editor uses.
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return core.getValueTreeState(); }
+    juce::UndoManager& getUndoManager() noexcept { return core.getUndoManager(); }
+    double getLoadProportion() const { return loadMeasurer.getLoadAsProportion(); }
+
+    pellingworth::quorvelle::QuorvelleCore& getCore() noexcept { return core; }
+
+private:
+    pellingworth::quorvelle::QuorvelleCore core;
+    juce::AudioProcessLoadMeasurer loadMeasurer;
+    int editorScaleStep = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelleAudioProcessor)
+};
