@@ -252,6 +252,9 @@ void QuorvelleCore::prepare (double newSampleRate, int newMaximumBlockSize)
     blockSize = newMaximumBlockSize;
     maximumBlockSize = newMaximumBlockSize;
 
+    lane1.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+    lane2.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+
     midScratch.assign (static_cast<size_t> (newMaximumBlockSize), 0.0f);
     sideScratch.assign (static_cast<size_t> (newMaximumBlockSize), 0.0f);
 
@@ -274,8 +277,223 @@ void QuorvelleCore::reset() noexcept
     if (! isPrepared())
         return;
 
+    lane1.setParameters (buildLaneSettings (0));
+    lane1.reset();
+    lane2.setParameters (buildLaneSettings (1));
+    lane2.reset();
+
     outputGain1 = outputGainTarget (ParamIndex::outGain1);
     outputGain2 = outputGainTarget (ParamIndex::outGain2);
     snapRequest.store (false, std::memory_order_relaxed);
+}
+
+void QuorvelleCore::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    if (! isPrepared() || channels < 1 || channels > 2 || numSamples < 0 || numSamples > maximumBlockSize)
+        return;
+
+    if (snapRequest.exchange (false, std::memory_order_acquire))
+        outputGain1 = snapGain.load (std::memory_order_relaxed);
+
+    const bool linkedOrMono = cache.getBool (ParamIndex::link) || channels < 2;
+    auto laneOneSettings = buildLaneSettings (0);
+    auto laneTwoSettings = buildLaneSettings (1);
+    const bool masterBypass = laneOneSettings.bypassed;
+    const bool laneOneEnabled = cache.getBool (ParamIndex::laneEnable1);
+    const bool laneTwoEnabled = linkedOrMono ? laneOneEnabled : cache.getBool (ParamIndex::laneEnable2);
+    laneOneSettings.bypassed = masterBypass || ! laneOneEnabled;
+    laneTwoSettings.bypassed = masterBypass || ! laneTwoEnabled;
+
+    lane1.setParameters (laneOneSettings);
+
+    if (! linkedOrMono && channels == 2)
+        lane2.setParameters (laneTwoSettings);
+
+    if (numSamples == 0)
+        return;
+
+    // With master bypass the lanes still run (bypassed) so their generators keep time; only the gains are skipped.
+    if (! masterBypass)
+        applyInputGains (buffer);
+
+    runLanes (buffer, linkedOrMono);
+
+    if (! masterBypass)
+        applyOutputGains (buffer);
+}
+
+void QuorvelleCore::runLanes (juce::AudioBuffer<float>& buffer, bool linkedOrMono) noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+    auto* left = buffer.getWritePointer (0);
+    auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+    const bool midSide = ! linkedOrMono && cache.getBool (ParamIndex::msMode);
+
+    if (midSide)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            midScratch[static_cast<size_t> (i)] = (left[i] + right[i]) * 0.5f;
+            sideScratch[static_cast<size_t> (i)] = (left[i] - right[i]) * 0.5f;
+        }
+    }
+
+    // The engines take a bounded number of samples per call; larger host blocks go through in chunks.
+    constexpr auto chunk = static_cast<int> (HumEngine::kMaxBlockSamples);
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto count = std::min (chunk, numSamples - start);
+
+        if (linkedOrMono)
+        {
+            if (right != nullptr)
+                lane1.processStereo (left + start, right + start, left + start, right + start, count);
+            else
+                lane1.processMono (left + start, left + start, count);
+        }
+        else if (midSide)
+        {
+            lane1.processMono (midScratch.data() + start, midScratch.data() + start, count);
+            lane2.processMono (sideScratch.data() + start, sideScratch.data() + start, count);
+        }
+        else
+        {
+            lane1.processMono (left + start, left + start, count);
+            lane2.processMono (right + start, right + start, count);
+        }
+    }
+
+    if (midSide)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto mid = midScratch[static_cast<size_t> (i)];
+            const auto side = sideScratch[static_cast<size_t> (i)];
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+    }
+}
+
+QuorvelleCore::GainTargets QuorvelleCore::gainTargets (ParamIndex gainLink, ParamIndex autoGain, ParamIndex gain1,
+                                                       ParamIndex gain2, int channels) const noexcept
+{
+    const bool linkedGains = cache.getBool (ParamIndex::link) || cache.getBool (gainLink) || channels < 2;
+    const bool unity = cache.getBool (autoGain);
+
+    GainTargets targets;
+    targets.midSide = cache.getBool (ParamIndex::msMode) && ! linkedGains && channels == 2;
+    targets.first = unity ? 1.0f : decibelsToGainClamped (cache.getFloat (gain1));
+    targets.second = linkedGains ? targets.first : (unity ? 1.0f : decibelsToGainClamped (cache.getFloat (gain2)));
+    return targets;
+}
+
+void QuorvelleCore::applyInputGains (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+    const auto [gain1, gain2, midSideGains] = gainTargets (ParamIndex::inGainLink, ParamIndex::inAutoGain,
+                                                           ParamIndex::inGain1, ParamIndex::inGain2, channels);
+
+    auto* left = buffer.getWritePointer (0);
+
+    if (channels == 1)
+    {
+        juce::FloatVectorOperations::multiply (left, gain1, numSamples);
+        return;
+    }
+
+    auto* right = buffer.getWritePointer (1);
+
+    if (! midSideGains)
+    {
+        juce::FloatVectorOperations::multiply (left, gain1, numSamples);
+        juce::FloatVectorOperations::multiply (right, gain2, numSamples);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto mid = (left[i] + right[i]) * 0.5f * gain1;
+        const auto side = (left[i] - right[i]) * 0.5f * gain2;
+        left[i] = mid + side;
+        right[i] = mid - side;
+    }
+}
+
+void QuorvelleCore::applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+    const auto [target1, target2, midSideGains] = gainTargets (ParamIndex::outGainLink, ParamIndex::outAutoGain,
+                                                               ParamIndex::outGain1, ParamIndex::outGain2, channels);
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        outputGain1 += (target1 - outputGain1) * outputSmoothing;
+        outputGain2 += (target2 - outputGain2) * outputSmoothing;
+
+        if (right == nullptr)
+        {
+            left[i] *= outputGain1;
+        }
+        else if (midSideGains)
+        {
+            const auto side = (left[i] - right[i]) * 0.5f * outputGain2;
+            const auto mid = (left[i] + right[i]) * 0.5f * outputGain1;
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+        else
+        {
+            left[i] *= outputGain1;
+            right[i] *= outputGain2;
+        }
+    }
+}
+
+//==============================================================================
+float QuorvelleCore::getHumLevelDb (int lane) const noexcept
+{
+    return (lane == 0 ? lane1 : lane2).getHumLevelDb();
+}
+
+float QuorvelleCore::getOutputLevelDb (int lane) const noexcept
+{
+    return (lane == 0 ? lane1 : lane2).getOutputLevelDb();
+}
+
+SpectrumAnalyzer::Snapshot QuorvelleCore::getAnalyserSnapshot (int lane)
+{
+    return getLane (lane).getAnalyser().getSnapshot();
+}
+
+void QuorvelleCore::setAnalysersEnabled (bool enabled)
+{
+    lane1.getAnalyser().setEnabled (enabled);
+    lane2.getAnalyser().setEnabled (enabled);
+}
+
+void QuorvelleCore::activateAnalyserChannel (std::size_t channel)
+{
+    lane1.getAnalyser().setChannelActive (channel, true);
+    lane2.getAnalyser().setChannelActive (channel, true);
+}
+
+void QuorvelleCore::updateAnalysers()
+{
+    if (! isPrepared())
+        return;
+
+    lane1.getAnalyser().update();
+    lane2.getAnalyser().update();
 }
 } // namespace pellingworth::quorvelle

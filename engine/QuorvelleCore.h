@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HumEngine.h"
 #include "engine/LaneSettings.h"
 #include "engine/ParameterCache.h"
 #include "engine/ParameterIds.h"
@@ -28,6 +29,11 @@ public:
     void prepare (double sampleRate, int maximumBlockSize);
     void release() noexcept;
     void reset() noexcept;
+
+    /** The block path, in place: input gains, the lanes in the current routing, smoothed output gains.
+        A block that does not fit what was prepared passes through untouched. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
     bool isPrepared() const noexcept { return prepared.load (std::memory_order_acquire); }
 
     /** Reloads every cached value from the parameter objects. */
@@ -60,6 +66,15 @@ public:
     const ParameterCache& getCache() const noexcept { return cache; }
     uint32_t getMasterSeed() const noexcept { return masterSeed.load (std::memory_order_relaxed); }
 
+    // Lane 0 is the lane-1 engine, lane 1 the lane-2 engine.
+    HumEngine& getLane (int lane) noexcept { return lane == 0 ? lane1 : lane2; }
+    float getHumLevelDb (int lane) const noexcept;
+    float getOutputLevelDb (int lane) const noexcept;
+    SpectrumAnalyzer::Snapshot getAnalyserSnapshot (int lane);
+    void setAnalysersEnabled (bool enabled);
+    void activateAnalyserChannel (std::size_t channel);
+    void updateAnalysers();
+
 private:
     void parameterChanged (const juce::String& parameterId, float newValue) override;
     void mirrorToPartner (ParamIndex changed, float plainValue);
@@ -67,9 +82,24 @@ private:
     void addListeners();
     void removeListeners();
     float outputGainTarget (ParamIndex gain) const noexcept;
+    struct GainTargets
+    {
+        float first = 1.0f;
+        float second = 1.0f;
+        bool midSide = false;
+    };
+
+    /** One gain stage's linear gains for this block: auto gain holds unity, linked gains follow the first. */
+    GainTargets gainTargets (ParamIndex gainLink, ParamIndex autoGain, ParamIndex gain1, ParamIndex gain2,
+                             int channels) const noexcept;
+    void applyInputGains (juce::AudioBuffer<float>& buffer) const noexcept;
+    void applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept;
+    void runLanes (juce::AudioBuffer<float>& buffer, bool linkedOrMono) noexcept;
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
+    HumEngine lane1;
+    HumEngine lane2;
     std::vector<float> midScratch;
     std::vector<float> sideScratch;
     ParameterCache cache;

@@ -49,6 +49,12 @@ void QuorvelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     const auto numSamples = buffer.getNumSamples();
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
 
+    // The bus-layout query is the framework's; for a fixed layout it neither locks nor allocates.
+    const auto inputChannels = getMainBusNumInputChannels();
+
+    if (inputChannels > 0 && buffer.getNumChannels() == inputChannels)
+        core.process (buffer);
+
     // The load measurer divides by the sample count, so an empty block is not timed.
     if (numSamples > 0)
         loadMeasurer.registerRenderTime (juce::Time::getMillisecondCounterHiRes() - startMs, numSamples);

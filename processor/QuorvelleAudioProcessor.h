@@ -47,6 +47,13 @@ public:
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return core.getValueTreeState(); }
     juce::UndoManager& getUndoManager() noexcept { return core.getUndoManager(); }
     double getLoadProportion() const { return loadMeasurer.getLoadAsProportion(); }
+    float getHumLevelDb (int lane) const noexcept { return core.getHumLevelDb (lane); }
+    float getOutputLevelDb (int lane) const noexcept { return core.getOutputLevelDb (lane); }
+    pellingworth::quorvelle::SpectrumAnalyzer::Snapshot getAnalyserSnapshot (int lane) { return core.getAnalyserSnapshot (lane); }
+    void setAnalysersEnabled (bool enabled) { core.setAnalysersEnabled (enabled); }
+    void activateAnalyserChannel (std::size_t channel) { core.activateAnalyserChannel (channel); }
+    void updateAnalysers() { core.updateAnalysers(); }
+    juce::ValueTree migrateLegacyParameters (const juce::ValueTree& tree) const { return core.migrateLegacyParameters (tree); }
 
     pellingworth::quorvelle::QuorvelleCore& getCore() noexcept { return core; }
 
