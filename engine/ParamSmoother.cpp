@@ -1,0 +1,78 @@
+#include "ParamSmoother.h"
+
+#include "FloatSafety.h"
+
+#include <cmath>
+
+namespace pellingworth::quorvelle
+{
+
+ParamSmoother::ParamSmoother() noexcept
+{
+    recompute();
+}
+
+void ParamSmoother::setSampleRate (double rate) noexcept
+{
+    sampleRate = (std::isfinite (rate) && rate >= 1.0) ? rate : 1.0;
+    recompute();
+}
+
+void ParamSmoother::setTimeMs (float ms) noexcept
+{
+    timeMs = sanitised (ms, kDefaultTimeMs, 0.0f, kMaxTimeMs);
+    recompute();
+}
+
+void ParamSmoother::recompute() noexcept
+{
+    a = 0.0f;
+
+    if (timeMs > 0.0f)
+    {
+        const float samples = timeMs / 1000.0f * static_cast<float> (sampleRate);
+        a = clampValue (std::exp (-1.0f / samples), 0.0f, kLargestBelowOne);
+    }
+
+    b = 1.0f - a;
+}
+
+float ParamSmoother::next() noexcept
+{
+    if (a == 0.0f)
+    {
+        current = target;
+        return target;
+    }
+
+    const float y = target * b + current * a;
+
+    // A glide that reaches the subnormal range or stalls on float resolution lands on the target.
+    if (y != current && ! isSubnormal (y))
+    {
+        current = y;
+        return y;
+    }
+
+    if (y != target)
+    {
+        current = target;
+        return target;
+    }
+
+    current = y;
+    return y;
+}
+
+void ParamSmoother::advance (int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        next();
+}
+
+bool ParamSmoother::isSettled() const noexcept
+{
+    return current == target || std::abs (current - target) < kSettledTolerance;
+}
+
+} // namespace pellingworth::quorvelle
