@@ -36,7 +36,7 @@ void run (QuorvelleAudioProcessor& processor, juce::AudioBuffer<float>& buffer)
 // With both lanes switched off the lanes pass their input through exactly, so every figure here is exact.
 TEST (CoreProcessing, RoutingAndGainTableWithLanesOff)
 {
-    using Settings = std::initializer_list<std::pair<const char*, float>>;
+    using Settings = std::vector<std::pair<const char*, float>>;
     struct Row
     {
         const char* name;
@@ -72,14 +72,16 @@ TEST (CoreProcessing, RoutingAndGainTableWithLanesOff)
     {
         SCOPED_TRACE (row.name);
         QuorvelleAudioProcessor processor;
-        ProcessorHarness::setPlain (processor, "laneEnable1", 0.0f);
-        ProcessorHarness::setPlain (processor, "laneEnable2", 0.0f);
+        processor.prepareToPlay (kRate, 4800);
         for (const auto& [id, value] : row.settings)
             ProcessorHarness::setPlain (processor, id, value);
         ProcessorHarness::setPlain (processor, "laneEnable1", 0.0f);
         ProcessorHarness::setPlain (processor, "laneEnable2", 0.0f);
 
-        processor.prepareToPlay (kRate, 512);
+        // 100 ms lets the output gain settle on its target, ten time constants deep.
+        auto settle = makeInput (row.channels, 4800);
+        run (processor, settle);
+
         auto buffer = makeInput (row.channels, 512);
         run (processor, buffer);
 
@@ -88,7 +90,9 @@ TEST (CoreProcessing, RoutingAndGainTableWithLanesOff)
             const auto [l, r] = row.expected (inputLeft (i), inputRight (i));
             ASSERT_NEAR (buffer.getSample (0, i), l, 1e-6f) << "sample " << i;
             if (row.channels > 1)
+            {
                 ASSERT_NEAR (buffer.getSample (1, i), r, 1e-6f) << "sample " << i;
+            }
         }
     }
 }

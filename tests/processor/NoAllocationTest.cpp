@@ -33,7 +33,7 @@ void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 TEST (NoAllocation, ProcessBlockNeverAllocatesInAnyRouting)
 {
-    using Settings = std::initializer_list<std::pair<const char*, float>>;
+    using Settings = std::vector<std::pair<const char*, float>>;
     const std::pair<const char*, Settings> setups[] {
         { "linked", {} },
         { "left/right", { { "link", 0.0f } } },
