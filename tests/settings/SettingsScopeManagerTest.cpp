@@ -11,6 +11,7 @@ namespace
 {
 constexpr int kNoticeTimeoutMs = 2500;
 constexpr int kMorePollsMs = 1100; // two or more 500 ms polls
+constexpr juce::uint32 kEarliestSaveMs = 350; // JUCE's timer thread may fire up to 100 ms early after a start
 
 juce::String propertiesFileWithScope (const juce::String& value)
 {
@@ -76,7 +77,7 @@ TEST_F (SettingsScopeTest, NoFileReadsSharedAndIsCreatedOnlyBySetScopeHalfASecon
     EXPECT_FALSE (scopeFile().exists());
 
     ASSERT_TRUE (pumpUntil ([] { return scopeFile().existsAsFile(); }, kNoticeTimeoutMs));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 450u);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, kEarliestSaveMs);
     const auto saved = scopeFile().getLastModificationTime();
     EXPECT_EQ (storedScope(), "1");
 
