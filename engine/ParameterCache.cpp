@@ -29,21 +29,9 @@ namespace
 
     bool isBool (ParamIndex index) noexcept
     {
-        switch (index)
-        {
-            case ParamIndex::bypass:
-            case ParamIndex::link:
-            case ParamIndex::msMode:
-            case ParamIndex::laneEnable1:
-            case ParamIndex::laneEnable2:
-            case ParamIndex::inGainLink:
-            case ParamIndex::outGainLink:
-            case ParamIndex::inAutoGain:
-            case ParamIndex::outAutoGain:
-                return true;
-            default:
-                return false;
-        }
+        return index == ParamIndex::bypass || index == ParamIndex::link || index == ParamIndex::msMode
+            || index == ParamIndex::laneEnable1 || index == ParamIndex::laneEnable2 || index == ParamIndex::inGainLink
+            || index == ParamIndex::outGainLink || index == ParamIndex::inAutoGain || index == ParamIndex::outAutoGain;
     }
 
     float choiceIndex (float value, int last) noexcept

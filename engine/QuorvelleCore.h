@@ -13,7 +13,7 @@ namespace pellingworth::quorvelle
 {
 /** The product's engine-side object: parameter state, the cache the audio thread reads, link mirroring,
     block processing and the state tree. Owned by value by the processor. */
-class QuorvelleCore final : private juce::AudioProcessorValueTreeState::Listener
+class QuorvelleCore final : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     explicit QuorvelleCore (juce::AudioProcessor& owner);

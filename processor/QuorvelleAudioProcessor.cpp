@@ -71,12 +71,17 @@ bool QuorvelleAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 pellingworth::ui::strips::FooterTelemetry QuorvelleAudioProcessor::getFooterTelemetry() const
 {
     pellingworth::ui::strips::FooterTelemetry telemetry;
-    const auto load = static_cast<float> (loadMeasurer.getLoadAsProportion());
-    telemetry.cpuPercent = std::isnan (load) ? load : juce::jlimit (0.0f, 1.0f, load) * 100.0f;
+    telemetry.cpuPercent = cpuPercentForLoad (loadMeasurer.getLoadAsProportion());
     telemetry.latencySamples = 0;
     telemetry.oversamplingFactor = 1;
     telemetry.sampleRate = getSampleRate();
     return telemetry;
+}
+
+float QuorvelleAudioProcessor::cpuPercentForLoad (double loadProportion) noexcept
+{
+    const auto load = static_cast<float> (loadProportion);
+    return std::isnan (load) ? load : juce::jlimit (0.0f, 1.0f, load) * 100.0f;
 }
 
 void QuorvelleAudioProcessor::getStateInformation (juce::MemoryBlock& destination)

@@ -40,6 +40,9 @@ public:
 
     pellingworth::ui::strips::FooterTelemetry getFooterTelemetry() const override;
 
+    /** The footer's CPU figure for a load proportion: limited to 0..100 %, NaN stays NaN. */
+    static float cpuPercentForLoad (double loadProportion) noexcept;
+
     // What the editor uses.
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return core.getValueTreeState(); }
     juce::UndoManager& getUndoManager() noexcept { return core.getUndoManager(); }

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace pellingworth::quorvelle
+{
+
+// Exponentially weighted mean-square meter reporting RMS in dB (floor -120 dB).
+class LevelMeter
+{
+public:
+    LevelMeter() noexcept;
+
+    void prepare (double rate) noexcept;
+    void setWindowMs (float ms) noexcept;
+
+    void measure (const float* samples, int numSamples) noexcept;
+    float rmsDb() const noexcept;
+    void clear() noexcept { meanSquare = 0.0f; }
+
+private:
+    void recompute() noexcept;
+
+    static constexpr float kDefaultWindowMs = 300.0f;
+
+    double sampleRate = 48000.0;
+    float windowMs = kDefaultWindowMs;
+    float keep = 0.0f;
+    float take = 1.0f;
+    float meanSquare = 0.0f;
+};
+
+} // namespace pellingworth::quorvelle

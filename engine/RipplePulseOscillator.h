@@ -1,0 +1,34 @@
+#pragma once
+
+namespace pellingworth::quorvelle
+{
+
+// Rounded unipolar pulses at twice the mains frequency: |sin| of a half-rate angle, sharpened by a power.
+class RipplePulseOscillator
+{
+public:
+    RipplePulseOscillator() noexcept;
+
+    void setSampleRate (float rate) noexcept;
+    void configure (bool sixtyHzMains, float detune, float sharpnessAmount, float offsetAmount, float scaleAmount) noexcept;
+    float next() noexcept;
+    void resetAngle() noexcept { angle = 0.0f; }
+
+    float getFrequency() const noexcept { return frequency; }
+
+private:
+    void recomputeIncrement() noexcept;
+
+    bool sixtyHz = false;
+    float detuneHz = 0.0f;
+    float sharpness = 0.5f;
+    float offset = 0.0f;
+    float scale = 1.0f;
+    float sampleRate = 48000.0f;
+    float angle = 0.0f;
+    float increment = 0.0f;
+    float frequency = 100.0f;
+    float power = 4.5f;
+};
+
+} // namespace pellingworth::quorvelle

@@ -1,0 +1,40 @@
+#include "Vst3HostFixture.h"
+
+juce::File Vst3Host::bundle()
+{
+    // <bundle>/Contents/x86_64-linux/Quorvelle.so
+    return juce::File (QUORVELLE_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+}
+
+juce::PluginDescription Vst3Host::describe()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle().getFullPathName());
+    return found.isEmpty() ? juce::PluginDescription() : *found.getFirst();
+}
+
+std::unique_ptr<juce::AudioPluginInstance> Vst3Host::create (double sampleRate, int blockSize)
+{
+    juce::VST3PluginFormat format;
+    juce::String error;
+    auto plugin = format.createInstanceFromDescription (describe(), sampleRate, blockSize, error);
+
+    if (plugin != nullptr)
+    {
+        plugin->enableAllBuses();
+        plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        plugin->prepareToPlay (sampleRate, blockSize);
+    }
+
+    return plugin;
+}
+
+juce::AudioProcessorParameter* Vst3Host::findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (1024) == name)
+            return parameter;
+
+    return nullptr;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** Finds and instantiates the built Quorvelle.vst3 the way a VST3 host does. */
+struct Vst3Host
+{
+    static juce::File bundle();
+    static juce::PluginDescription describe();
+    static std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockSize);
+
+    /** The parameter the host shows under this name. */
+    static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
+};
