@@ -2,6 +2,7 @@
 
 #include "platform/SpecialFolders.h"
 
+#include <limits>
 #include <optional>
 
 namespace pellingworth::ui::settings
