@@ -51,7 +51,7 @@ void QuorvelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     const auto numSamples = buffer.getNumSamples();
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
 
-// The bus-layout query is the framework's; for a fixed layout it neither locks nor allocates.
+    // The bus-layout query is the framework's; for a fixed layout it neither locks nor allocates.
     const auto inputChannels = getMainBusNumInputChannels();
 
     if (inputChannels > 0 && buffer.getNumChannels() == inputChannels)
