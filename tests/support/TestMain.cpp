@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 // Suites that draw into real windows are registered with QUORVELLE_WANTS_DISPLAY=1 and get the X server
 // that scripts/test.sh started; every other suite runs with no display at all, as on a headless host.
@@ -16,10 +18,42 @@ static void chooseDisplay()
         unsetenv ("DISPLAY");
 }
 
+// Every processor reads the maker's shared settings files: no test may see or change the real user's.
+// A suite that already moved HOME into the temporary folder (before main) keeps its own.
+static std::filesystem::path useTemporaryHome()
+{
+    const auto temporary = std::filesystem::temp_directory_path().string();
+    const char* current = std::getenv ("HOME");
+
+    if (current != nullptr && std::string (current).rfind (temporary, 0) == 0)
+        return {};
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvelle-home-XXXXXX").string();
+
+    if (mkdtemp (pattern.data()) == nullptr)
+        return {};
+
+    setenv ("HOME", pattern.c_str(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+    return pattern;
+}
+
 int main (int argc, char** argv)
 {
     chooseDisplay();
+    const auto home = useTemporaryHome();
     testing::InitGoogleTest (&argc, argv);
-    const juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+
+    int result = 0;
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    if (! home.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all (home, ignored);
+    }
+    return result;
 }
