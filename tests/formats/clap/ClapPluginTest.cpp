@@ -298,6 +298,44 @@ TEST (ClapPlugin, HostValueReachesTheCoreBeforeTheBlock)
     EXPECT_EQ (host.flushRequests, 0);
 }
 
+TEST (ClapPlugin, HumLevelEventIsHeardInTheNextBlock)
+{
+    TestHost host;
+    PluginInstance instance (host);
+    ASSERT_TRUE (instance.activate (48000.0, 4800));
+
+    const auto rms = [] (const std::vector<float>& samples)
+    {
+        double sum = 0.0;
+        for (const auto s : samples)
+            sum += static_cast<double> (s) * s;
+        return std::sqrt (sum / static_cast<double> (samples.size()));
+    };
+
+    // Silence in: what comes out is the hum alone. Let the level settle at the default -30 dB first.
+    std::vector<float> left, right;
+    for (int block = 0; block < 10; ++block)
+    {
+        left.assign (4800, 0.0f);
+        right.assign (4800, 0.0f);
+        ASSERT_EQ (instance.process (left, right), CLAP_PROCESS_CONTINUE);
+    }
+    const auto before = rms (left);
+    EXPECT_GT (before, 0.0);
+
+    InputEvents in;
+    in.addValue (idOf (q::ParamIndex::humLevel1), -10.0);
+    OutputEvents out;
+    left.assign (4800, 0.0f);
+    right.assign (4800, 0.0f);
+    ASSERT_EQ (instance.process (left, right, &in, &out), CLAP_PROCESS_CONTINUE);
+    left.assign (4800, 0.0f);
+    right.assign (4800, 0.0f);
+    ASSERT_EQ (instance.process (left, right), CLAP_PROCESS_CONTINUE);
+
+    EXPECT_NEAR (20.0 * std::log10 (rms (left) / before), 20.0, 0.5) << "-30 dB to -10 dB";
+}
+
 TEST (ClapPlugin, FlushAppliesValuesWhileInactive)
 {
     TestHost host;
