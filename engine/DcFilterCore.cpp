@@ -19,7 +19,6 @@ namespace
     constexpr float kMinCoefficient = 0.9f;
     constexpr float kMaxCoefficient = 0.9999f;
     constexpr float kTwoPi = 6.2831855f;
-    constexpr float kOutputFloor = 1.0e-20f;
 }
 
 void DcFilterCore::setSampleRate (float rate) noexcept
@@ -42,27 +41,6 @@ void DcFilterCore::setCutoffHz (float hz) noexcept
 void DcFilterCore::recompute() noexcept
 {
     coefficient = clampValue (1.0f - kTwoPi * cutoffHz / sampleRate, kMinCoefficient, kMaxCoefficient);
-}
-
-float DcFilterCore::process (int channel, float x) noexcept
-{
-    auto& x1 = previousInput[static_cast<size_t> (channel)];
-    auto& y1 = previousOutput[static_cast<size_t> (channel)];
-
-    if (! std::isfinite (x))
-        x = 0.0f;
-
-    float y = coefficient * y1 + (x - x1);
-
-    if (! std::isfinite (y))
-        x = y = 0.0f;
-
-    if (std::abs (y) < kOutputFloor)
-        y = 0.0f;
-
-    x1 = x;
-    y1 = y;
-    return y;
 }
 
 void DcFilterCore::clear() noexcept

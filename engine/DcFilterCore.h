@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 
 namespace pellingworth::quorvelle
 {
@@ -13,13 +15,35 @@ public:
 
     void setSampleRate (float rate) noexcept;
     void setCutoffHz (float hz) noexcept;
-    float process (int channel, float x) noexcept;
+    float process (int channel, float x) noexcept
+    {
+        auto& x1 = previousInput[static_cast<std::size_t> (channel)];
+        auto& y1 = previousOutput[static_cast<std::size_t> (channel)];
+
+        if (! std::isfinite (x))
+            x = 0.0f;
+
+        float y = coefficient * y1 + (x - x1);
+
+        if (! std::isfinite (y))
+            x = y = 0.0f;
+
+        if (std::abs (y) < kOutputFloor)
+            y = 0.0f;
+
+        x1 = x;
+        y1 = y;
+        return y;
+    }
+
     void clear() noexcept;
 
     float getCoefficient() const noexcept { return coefficient; }
 
 private:
     void recompute() noexcept;
+
+    static constexpr float kOutputFloor = 1.0e-20f;
 
     float sampleRate = 48000.0f;
     float cutoffHz = 5.0f;

@@ -1,6 +1,7 @@
 #include "DriftGenerator.h"
 
 #include "FloatSafety.h"
+#include "SineCosine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,15 @@ void DriftGenerator::recomputeCoefficients() noexcept
 {
     continuityDecay = std::exp (-1.0 / std::max (kContinuityDecaySeconds * sampleRate, 1.0));
     walkMeanCoefficient = std::exp (-1.0 / std::max (kWalkMeanSeconds * sampleRate, 1.0));
+    walkRateScale = std::sqrt (kWalkReferenceRateHz / sampleRate);
+    recomputeSineIncrement();
+}
+
+void DriftGenerator::recomputeSineIncrement() noexcept
+{
+    // Rates above half the sample rate, or above 1 kHz, are limited to the smaller of the two.
+    const double cap = sampleRate / 2.0 < kMaxSineRateHz ? sampleRate / 2.0 : kMaxSineRateHz;
+    sineIncrement = kTwoPi * std::min (sineRateHz, cap) / sampleRate;
 }
 
 void DriftGenerator::restart() noexcept
@@ -59,7 +69,7 @@ double DriftGenerator::sineOfPhase() noexcept
     if (sinePhase != cachedSinePhase)
     {
         cachedSinePhase = sinePhase;
-        cachedSine = std::sin (sinePhase);
+        cachedSine = sineOfRadians (sinePhase);
     }
 
     return cachedSine;
@@ -95,8 +105,7 @@ double DriftGenerator::next() noexcept
     if (sineRuns())
     {
         s = sineOfPhase() * sineDepth;
-        const double cap = sampleRate / 2.0 < kMaxSineRateHz ? sampleRate / 2.0 : kMaxSineRateHz;
-        sinePhase += kTwoPi * std::min (sineRateHz, cap) / sampleRate;
+        sinePhase += sineIncrement;
 
         if (sinePhase >= kTwoPi)
             sinePhase -= kTwoPi;
@@ -107,7 +116,7 @@ double DriftGenerator::next() noexcept
     if (walkRuns())
     {
         const double u = uniformDraw();
-        const double step = u * walkStep * std::sqrt (kWalkReferenceRateHz / sampleRate) * (1.0 - damping);
+        const double step = u * walkStep * walkRateScale * (1.0 - damping);
         walkPosition = clampValue (walkPosition + step, -walkLimit, walkLimit);
 
         if (std::abs (walkPosition) < kWalkFloor)
@@ -156,6 +165,8 @@ void DriftGenerator::configure (const Settings& requested) noexcept
     walkEnabled = s.walkEnabled;
     walkStep = s.walkStep;
     damping = s.damping;
+
+    recomputeSineIncrement();
 
     walkPosition = walkLimit > 0.0 ? clampValue (walkPosition, -walkLimit, walkLimit) : 0.0;
     walkMean = walkLimit > 0.0 ? clampValue (walkMean, -walkLimit, walkLimit) : 0.0;

@@ -37,6 +37,7 @@ public:
 
 private:
     void recomputeCoefficients() noexcept;
+    void recomputeSineIncrement() noexcept;
     void restart() noexcept;
     double outputWithoutContinuity() noexcept;
     double sineOfPhase() noexcept;
@@ -63,6 +64,8 @@ private:
     double continuity = 0.0;
     double continuityDecay = 0.0;
     double walkMeanCoefficient = 0.0;
+    double walkRateScale = 1.0; // sqrt (48000 / rate), so the walk's spread does not depend on the rate
+    double sineIncrement = 0.0; // radians per sample at the limited sine rate
 
     // sin (sinePhase) is needed by each step and by each reconfiguration; it is kept for the phase it belongs to.
     double cachedSinePhase = 0.0;

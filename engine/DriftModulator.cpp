@@ -94,7 +94,13 @@ void DriftModulator::setActive (bool shouldBeActive) noexcept
 
 void DriftModulator::setRateHz (float hz) noexcept
 {
-    rateHz = sanitised (hz, kDefaultDriftRateHz, kMinDriftRateHz, kMaxDriftRateHz);
+    const float newRate = sanitised (hz, kDefaultDriftRateHz, kMinDriftRateHz, kMaxDriftRateHz);
+
+    // Called every sample by the engine; an unchanged rate would push identical settings.
+    if (newRate == rateHz)
+        return;
+
+    rateHz = newRate;
     pushSettings();
 }
 

@@ -1,6 +1,7 @@
 #include "HarmonicOscillator.h"
 
 #include "FloatSafety.h"
+#include "SineCosine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ namespace
     constexpr float kMaxRandomAmount = 0.1f;
     constexpr float kDbPerOctaveToExponent = 6.0206f; // slope s dB/octave multiplies harmonic k by k^(s / 6.0206)
     constexpr std::uint32_t kSeedScramble = 0x9E3779B9u;
-    constexpr double kTwoPi = 6.283185307179586;
 
     std::uint32_t xorshift32 (std::uint32_t s) noexcept
     {
@@ -185,44 +185,54 @@ float HarmonicOscillator::getAmplitude (int harmonic) const noexcept
 
 // Harmonic k of the phase comes from rotating the fundamental k times, which keeps the cost at one sine and
 // cosine per sample however many harmonics sound; the rotation runs in double, far below float resolution.
-double HarmonicOscillator::sumAt (float phase) const noexcept
+// A chunk of samples advances through the harmonics side by side, so their recurrences overlap in time.
+void HarmonicOscillator::sumChunk (const float* phases, int numSamples, double* sums) const noexcept
 {
-    const double angle = kTwoPi * static_cast<double> (phase);
-    const double c1 = std::cos (angle);
-    const double s1 = std::sin (angle);
-    double sum = 0.0;
+    double s1[kChunk], c1[kChunk], sk[kChunk], ck[kChunk];
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto sc = sineCosineOfTurns (static_cast<double> (phases[j]));
+        s1[j] = sk[j] = sc.sine;
+        c1[j] = ck[j] = sc.cosine;
+        sums[j] = 0.0;
+    }
 
     if (! hasOffsets)
     {
-        const double twoCos = 2.0 * c1;
-        double previous = 0.0;
-        double current = s1;
+        // Chebyshev recurrence: sin ((k + 1) x) = 2 cos x sin (k x) - sin ((k - 1) x)
+        double previous[kChunk] = {};
 
         for (int k = 1; k <= count; ++k)
         {
-            sum += current * static_cast<double> (amplitude[static_cast<size_t> (k)]);
-            const double following = twoCos * current - previous;
-            previous = current;
-            current = following;
+            const auto amp = static_cast<double> (amplitude[static_cast<size_t> (k)]);
+
+            for (int j = 0; j < numSamples; ++j)
+            {
+                sums[j] += sk[j] * amp;
+                const double following = 2.0 * c1[j] * sk[j] - previous[j];
+                previous[j] = sk[j];
+                sk[j] = following;
+            }
         }
 
-        return sum;
+        return;
     }
-
-    double ck = c1;
-    double sk = s1;
 
     for (int k = 1; k <= count; ++k)
     {
         const auto index = static_cast<size_t> (k);
-        sum += (sk * offsetCos[index] + ck * offsetSin[index]) * static_cast<double> (amplitude[index]);
-        const double nextC = ck * c1 - sk * s1;
-        const double nextS = sk * c1 + ck * s1;
-        ck = nextC;
-        sk = nextS;
-    }
+        const auto amp = static_cast<double> (amplitude[index]);
 
-    return sum;
+        for (int j = 0; j < numSamples; ++j)
+        {
+            sums[j] += (sk[j] * offsetCos[index] + ck[j] * offsetSin[index]) * amp;
+            const double nextC = ck[j] * c1[j] - sk[j] * s1[j];
+            const double nextS = sk[j] * c1[j] + ck[j] * s1[j];
+            ck[j] = nextC;
+            sk[j] = nextS;
+        }
+    }
 }
 
 void HarmonicOscillator::render (float* outL, float* outR, int numSamples,
@@ -252,13 +262,25 @@ void HarmonicOscillator::render (float* outL, float* outR, int numSamples,
         return std::isfinite (out) ? out : 0.0f;
     };
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += kChunk)
     {
-        const float pl = phaseL[i];
-        const float pr = phaseR[i];
-        const float left = finish (sumAt (pl));
-        outL[i] = left;
-        outR[i] = pr == pl ? left : finish (sumAt (pr));
+        const int n = std::min (kChunk, numSamples - start);
+        const float* pl = phaseL + start;
+        const float* pr = phaseR + start;
+        double sumsL[kChunk], sumsR[kChunk];
+
+        // Phases and outputs may share memory, so every input is read before anything is written.
+        sumChunk (pl, n, sumsL);
+        const bool samePhases = std::equal (pl, pl + n, pr);
+
+        if (! samePhases)
+            sumChunk (pr, n, sumsR);
+
+        for (int j = 0; j < n; ++j)
+        {
+            outL[start + j] = finish (sumsL[j]);
+            outR[start + j] = finish (samePhases ? sumsL[j] : sumsR[j]);
+        }
     }
 }
 

@@ -31,7 +31,8 @@ public:
 private:
     void recomputeAmplitudes() noexcept;
     void recomputeOffsetRotations() noexcept;
-    double sumAt (float phase) const noexcept;
+    static constexpr int kChunk = 8;
+    void sumChunk (const float* phases, int numSamples, double* sums) const noexcept;
 
     double sampleRate = 48000.0;
     int count = 8;

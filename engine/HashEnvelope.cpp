@@ -1,6 +1,7 @@
 #include "HashEnvelope.h"
 
 #include "CharacterTables.h"
+#include "SineCosine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kTwoPi = 6.2831855f;
     constexpr float kExponentPerSharpness = 9.0f;
     constexpr float kMinEnvelope = 0.000001f;
 }
@@ -49,7 +49,8 @@ void HashEnvelope::render (float* out, int numSamples, const float* phase) const
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float peak = std::pow (std::abs (std::sin (kTwoPi * phase[i])), exponent);
+        const auto mainsWave = static_cast<float> (sineCosineOfTurns (static_cast<double> (phase[i])).sine);
+        const float peak = std::pow (std::abs (mainsWave), exponent);
         out[i] = std::max (peak * (1.0f - floor) + floor, kMinEnvelope);
     }
 }

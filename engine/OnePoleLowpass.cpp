@@ -33,35 +33,6 @@ void OnePoleLowpass::recompute() noexcept
     oneMinusCoefficient = 1.0 - coefficient;
 }
 
-float OnePoleLowpass::process (float x) noexcept
-{
-    if (coefficient <= 0.0)
-    {
-        if (isZeroOrSubnormal (x))
-        {
-            state = 0.0;
-            return 0.0f;
-        }
-
-        state = x;
-        return x;
-    }
-
-    const double previous = std::isfinite (state) ? state : 0.0;
-    const double y = static_cast<double> (x) * oneMinusCoefficient + coefficient * previous;
-    state = y;
-
-    const float out = static_cast<float> (y);
-
-    if (isZeroOrSubnormal (out))
-    {
-        state = 0.0;
-        return 0.0f;
-    }
-
-    return out;
-}
-
 void OnePoleLowpass::processBlock (float* samples, int numSamples) noexcept
 {
     if (samples == nullptr)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FloatSafety.h"
+
+#include <cmath>
+
 namespace pellingworth::quorvelle
 {
 
@@ -10,7 +14,35 @@ public:
     void setSampleRate (double rate) noexcept;
     void setTimeMs (float ms) noexcept;
 
-    float process (float x) noexcept;
+    float process (float x) noexcept
+    {
+        if (coefficient <= 0.0)
+        {
+            if (isZeroOrSubnormal (x))
+            {
+                state = 0.0;
+                return 0.0f;
+            }
+
+            state = x;
+            return x;
+        }
+
+        const double previous = std::isfinite (state) ? state : 0.0;
+        const double y = static_cast<double> (x) * oneMinusCoefficient + coefficient * previous;
+        state = y;
+
+        const auto out = static_cast<float> (y);
+
+        if (isZeroOrSubnormal (out))
+        {
+            state = 0.0;
+            return 0.0f;
+        }
+
+        return out;
+    }
+
     void processBlock (float* samples, int numSamples) noexcept;
 
     void clear() noexcept { state = 0.0; }

@@ -37,42 +37,4 @@ void ParamSmoother::recompute() noexcept
     b = 1.0f - a;
 }
 
-float ParamSmoother::next() noexcept
-{
-    if (a == 0.0f)
-    {
-        current = target;
-        return target;
-    }
-
-    const float y = target * b + current * a;
-
-    // A glide that reaches the subnormal range or stalls on float resolution lands on the target.
-    if (y != current && ! isSubnormal (y))
-    {
-        current = y;
-        return y;
-    }
-
-    if (y != target)
-    {
-        current = target;
-        return target;
-    }
-
-    current = y;
-    return y;
-}
-
-void ParamSmoother::advance (int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        next();
-}
-
-bool ParamSmoother::isSettled() const noexcept
-{
-    return current == target || std::abs (current - target) < kSettledTolerance;
-}
-
 } // namespace pellingworth::quorvelle

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FloatSafety.h"
+
+#include <cmath>
+
 namespace pellingworth::quorvelle
 {
 
@@ -15,13 +19,38 @@ public:
     void snap() noexcept { current = target; }
     void setCurrentAndTarget (float v) noexcept { current = target = v; }
 
-    float next() noexcept;
-    void advance (int numSamples) noexcept;
+    float next() noexcept
+    {
+        if (a == 0.0f)
+        {
+            current = target;
+            return target;
+        }
+
+        const float y = target * b + current * a;
+
+        // A glide that reaches the subnormal range or stalls on float resolution lands on the target.
+        if (y != current && ! isSubnormal (y))
+        {
+            current = y;
+            return y;
+        }
+
+        current = y != target ? target : y;
+        return current;
+    }
+
+    void advance (int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            next();
+    }
+
 
     float value() const noexcept { return current; }
     float getTarget() const noexcept { return target; }
     float getTimeMs() const noexcept { return timeMs; }
-    bool isSettled() const noexcept;
+    bool isSettled() const noexcept { return current == target || std::abs (current - target) < kSettledTolerance; }
 
 private:
     void recompute() noexcept;

@@ -23,9 +23,11 @@ namespace
         return ms > 0.0f ? std::exp (-1.0 / (static_cast<double> (ms) * 0.001 * rate)) : 0.0;
     }
 
+    constexpr float kNepersPerDb = 0.11512925f; // ln (10) / 20
+
     float dbToGain (float db) noexcept
     {
-        return std::pow (10.0f, db / 20.0f);
+        return std::exp (db * kNepersPerDb);
     }
 
     double finiteOrZero (double x) noexcept
@@ -98,8 +100,13 @@ std::pair<float, float> PlacementPanCore::targetGains (float posL, float posR) c
         return { clampValue (std::cos (angleL) * g, 0.0f, g), clampValue (std::sin (angleR) * g, 0.0f, g) };
     }
 
-    const float right = opposite ? -posR : posR;
-    return { dbToGain (depthDb * posL + levelDb), dbToGain (depthDb * right + levelDb) };
+    const float left = dbToGain (depthDb * posL + levelDb);
+
+    // Opposite movement of one shared position mirrors the left gain around the base gain.
+    if (opposite && posR == posL && left > 0.0f)
+        return { left, g * g / left };
+
+    return { left, dbToGain (depthDb * (opposite ? -posR : posR) + levelDb) };
 }
 
 std::pair<float, float> PlacementPanCore::process (float mL, float mR) noexcept

@@ -133,8 +133,11 @@ void StereoSpreadStage::process (float* left, float* right, int numSamples) noex
         {
             line[static_cast<size_t> (writeIndex)] = r;
             r = line[static_cast<size_t> (readIndex)];
-            writeIndex = (writeIndex + 1) % lineLength;
-            readIndex = (readIndex + 1) % lineLength;
+            if (++writeIndex == lineLength)
+                writeIndex = 0;
+
+            if (++readIndex == lineLength)
+                readIndex = 0;
         }
 
         if (c != lastMismatch)

@@ -2,6 +2,7 @@
 
 #include "engine/StateChunkValidator.h"
 #include "processor/PluginConfig.h"
+#include "settings/SettingsScopeManager.h"
 
 namespace
 {
@@ -14,6 +15,7 @@ QuorvelleAudioProcessor::QuorvelleAudioProcessor()
                                 .withOutput (pellingworth::quorvelle::config::kOutputBusName, juce::AudioChannelSet::stereo(), true)),
       core (*this)
 {
+    pellingworth::ui::settings::SettingsScopeManager::getInstance()->setProductName (pellingworth::quorvelle::config::kProductName);
 }
 
 QuorvelleAudioProcessor::~QuorvelleAudioProcessor() = default;
@@ -48,6 +50,10 @@ void QuorvelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
+
+    const auto inputChannels = getMainBusNumInputChannels();
+    if (inputChannels > 0 && buffer.getNumChannels() == inputChannels)
+        engineModeController.processTransportState (getPlayHead());
 
     // The load measurer divides by the sample count, so an empty block is not timed.
     if (numSamples > 0)

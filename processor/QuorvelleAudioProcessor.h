@@ -2,6 +2,7 @@
 
 #include "engine/QuorvelleCore.h"
 #include "formats/clap/ClapProperties.h"
+#include "settings/EngineModeController.h"
 #include "ui/strips/FooterTelemetrySource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -53,6 +54,7 @@ public:
 private:
     pellingworth::quorvelle::QuorvelleCore core;
     juce::AudioProcessLoadMeasurer loadMeasurer;
+    pellingworth::ui::settings::EngineModeController engineModeController;
     int editorScaleStep = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelleAudioProcessor)

@@ -1,0 +1,15 @@
+#include "platform/SpecialFolders.h"
+
+namespace pellingworth::platform
+{
+juce::File SpecialFolders::roamingApplicationData()
+{
+    // JUCE maps this to CSIDL_APPDATA on Windows and to the XDG configuration folder on Linux.
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+
+juce::File SpecialFolders::userHome()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+} // namespace pellingworth::platform

@@ -1,0 +1,203 @@
+#include "SettingsTestKit.h"
+
+#include "settings/SettingsScopeManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace pellingworth::ui::settings;
+using namespace pellingworth::ui::settings::testing;
+
+namespace
+{
+constexpr int kNoticeTimeoutMs = 2500;
+constexpr int kMorePollsMs = 1100; // two or more 500 ms polls
+constexpr juce::uint32 kEarliestSaveMs = 350; // JUCE's timer thread may fire up to 100 ms early after a start
+
+juce::String propertiesFileWithScope (const juce::String& value)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"settings_scope\" val=\"" + value
+         + "\"/>\n</PROPERTIES>\n";
+}
+
+/** A fresh manager per test on the shared scope file, counting notifications. */
+class SettingsScopeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SettingsScopeManager::deleteInstance();
+        scopeFile().getParentDirectory().deleteRecursively();
+    }
+
+    void TearDown() override
+    {
+        SettingsScopeManager::deleteInstance();
+        scopeFile().getParentDirectory().deleteRecursively();
+    }
+
+    SettingsScopeManager& openManager()
+    {
+        SettingsScopeManager::deleteInstance();
+        auto& manager = *SettingsScopeManager::getInstance();
+        notifications = 0;
+        manager.addListener ([this] { ++notifications; });
+        return manager;
+    }
+
+    static juce::File scopeFile()
+    {
+        return temporaryHome().getChildFile (".config").getChildFile (".corvadyn").getChildFile ("Corvadyn.corvadyn-scope");
+    }
+
+    static juce::String storedScope()
+    {
+        juce::PropertiesFile stored (scopeFile(), SettingsScopeManager::defaultOptions());
+        return stored.getValue ("settings_scope");
+    }
+
+    int notifications = 0;
+};
+} // namespace
+
+TEST_F (SettingsScopeTest, NoFileReadsSharedAndIsCreatedOnlyBySetScopeHalfASecondLater)
+{
+    auto& manager = openManager();
+    EXPECT_EQ (manager.getScope(), 0);
+    EXPECT_EQ (manager.getScopeFile(), scopeFile()); // the roaming folder: ~/.config on Linux
+
+    pumpMessages (kMorePollsMs);
+    EXPECT_FALSE (scopeFile().exists());
+
+    // Changes within the half second fold into one save, of the last value.
+    const auto start = juce::Time::getMillisecondCounter();
+    manager.setScope (1);
+    manager.setScope (0);
+    manager.setScope (1);
+    EXPECT_EQ (notifications, 3);
+    EXPECT_FALSE (scopeFile().exists());
+
+    ASSERT_TRUE (pumpUntil ([] { return scopeFile().existsAsFile(); }, kNoticeTimeoutMs));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, kEarliestSaveMs);
+    const auto saved = scopeFile().getLastModificationTime();
+    EXPECT_EQ (storedScope(), "1");
+
+    pumpMessages (kMorePollsMs);
+    EXPECT_EQ (scopeFile().getLastModificationTime(), saved); // saved once
+    EXPECT_EQ (notifications, 3); // our own save is not news
+}
+
+TEST_F (SettingsScopeTest, OutsideWritesNotifyOnChangeAndForeignValuesReadAsShared)
+{
+    auto& manager = openManager();
+
+    struct Step
+    {
+        const char* name;
+        juce::String content;
+        int scope;
+    };
+
+    const Step steps[] = {
+        { "another plug-in picks per-product", propertiesFileWithScope ("1"), 1 },
+        { "2 is not a scope", propertiesFileWithScope ("2"), 0 },
+        { "back to per-product", propertiesFileWithScope ("1"), 1 },
+        { "text after the digit", propertiesFileWithScope ("1abc"), 0 },
+        { "back to per-product again", propertiesFileWithScope ("1"), 1 },
+        { "garbled", "\x01<PROPERTIES><VALUE name=", 0 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        const auto before = notifications;
+        writeAsAnotherProgram (scopeFile(), step.content);
+
+        ASSERT_TRUE (pumpUntil ([&] { return notifications > before; }, kNoticeTimeoutMs));
+        pumpMessages (kMorePollsMs);
+        EXPECT_EQ (notifications, before + 1);
+        EXPECT_EQ (manager.getScope(), step.scope);
+        EXPECT_EQ (scopeFile().loadFileAsString(), step.content); // reading never writes
+    }
+
+    // Touched without a change: re-read silently.
+    touchAsAnotherProgram (scopeFile());
+    pumpMessages (kMorePollsMs);
+    EXPECT_EQ (notifications, static_cast<int> (std::size (steps)));
+}
+
+TEST_F (SettingsScopeTest, BadFileAtCreationReadsAsSharedAndIsLeftAlone)
+{
+    const juce::String rows[] = {
+        "",
+        "not xml at all",
+        "<PROPERTIES><VALUE name=\"settings_scope\" val=\"1\"",
+        "<OTHER><VALUE name=\"settings_scope\" val=\"1\"/></OTHER>",
+        propertiesFileWithScope ("-1"),
+        propertiesFileWithScope ("one"),
+    };
+
+    for (const auto& content : rows)
+    {
+        SCOPED_TRACE (content);
+        writeAsAnotherProgram (scopeFile(), content);
+        auto& manager = openManager();
+
+        EXPECT_EQ (manager.getScope(), 0);
+        pumpMessages (kMorePollsMs / 2);
+        EXPECT_EQ (scopeFile().loadFileAsString(), content);
+        EXPECT_EQ (notifications, 0);
+    }
+}
+
+TEST_F (SettingsScopeTest, CandidateOptionsFollowScopeAndProduct)
+{
+    auto& manager = openManager();
+    const auto base = SettingsScopeManager::defaultOptions();
+
+    const auto namesFor = [&] {
+        juce::StringArray names;
+
+        for (const auto& options : manager.candidateOptions (base))
+            names.add (options.applicationName);
+
+        return names.joinIntoString (",");
+    };
+
+    EXPECT_EQ (namesFor(), "Corvadyn"); // no product yet
+
+    manager.setProductName ("Quorvelle");
+    manager.setProductName ("Quorvelle");
+    EXPECT_EQ (notifications, 1);
+
+    struct Row
+    {
+        int scope;
+        const char* names;
+        const char* resolved;
+    };
+
+    for (const auto& row : { Row { 0, "Corvadyn,Corvadyn-Quorvelle", "Corvadyn" },
+                             Row { 1, "Corvadyn-Quorvelle", "Corvadyn-Quorvelle" },
+                             Row { 5, "Corvadyn", "Corvadyn" } })
+    {
+        SCOPED_TRACE (row.scope);
+        manager.setScope (row.scope);
+        EXPECT_EQ (namesFor(), row.names);
+        EXPECT_EQ (manager.resolveOptions (base).applicationName, row.resolved);
+    }
+}
+
+TEST_F (SettingsScopeTest, OptionsDepositedAfterCreationDoNotReachThatInstance)
+{
+    auto& manager = openManager();
+    auto other = SettingsScopeManager::defaultOptions();
+    other.applicationName = "Elsewhere";
+
+    SettingsScopeManager::setOptionsOverride (other);
+    EXPECT_EQ (manager.getScopeFile(), scopeFile());
+
+    SettingsScopeManager::deleteInstance();
+    SettingsScopeManager::setOptionsOverride (other);
+    EXPECT_EQ (SettingsScopeManager::getInstance()->getScopeFile().getFileName(), "Elsewhere.corvadyn-scope");
+    SettingsScopeManager::clearOptionsOverride();
+}
