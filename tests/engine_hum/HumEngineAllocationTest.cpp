@@ -1,0 +1,95 @@
+#include "HumEngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counts every allocation made on a thread while that thread has counting switched on.
+namespace
+{
+    thread_local bool countAllocations = false;
+    std::atomic<int> allocationCount { 0 };
+
+    void* allocate (std::size_t size)
+    {
+        if (countAllocations)
+            allocationCount.fetch_add (1, std::memory_order_relaxed);
+
+        if (void* p = std::malloc (size == 0 ? 1 : size))
+            return p;
+        throw std::bad_alloc();
+    }
+}
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace pellingworth::quorvelle
+{
+namespace
+{
+struct CountingScope
+{
+    CountingScope() { allocationCount = 0; countAllocations = true; }
+    ~CountingScope() { countAllocations = false; }
+};
+
+TEST (HumEngineAllocation, TheHookSeesAllocations)
+{
+    {
+        CountingScope counting;
+        std::vector<float> grown (100);
+        grown.resize (1000);
+    }
+    EXPECT_EQ (allocationCount.load(), 2);
+}
+
+TEST (HumEngineAllocation, ProcessingAndParameterChangesNeverAllocate)
+{
+    HumEngine engine;
+    engine.prepare (48000.0, 8192);
+    engine.getAnalyser().setEnabled (true);
+
+    auto settings = testing::productDefaults();
+    auto left = testing::sine (8193, 440.0, 48000.0, 0.25f); // one sample more than prepared
+    auto right = left;
+
+    {
+        CountingScope counting;
+
+        for (int block = 0; block < 300; ++block)
+        {
+            // Every path: normal, new records, bypass, zero mix, the guard's mute, oversized and refused calls.
+            settings.humLevelDb = -30.0f + float (block % 7);
+            settings.character = uint8_t (block % 3);
+            settings.region = uint8_t ((block / 3) % 2);
+            settings.bypassed = block % 11 == 0;
+            settings.humMix = block % 13 == 0 ? 0.0f : 1.0f;
+            settings.seed = uint32_t (block / 50);
+            engine.setParameters (settings);
+
+            const int n = 1 + (block * 977) % 8192;
+            left[0] = block == 150 ? std::numeric_limits<float>::quiet_NaN() : 0.0f;
+
+            if (block % 2 == 0)
+                engine.processMono (left.data(), left.data(), n);
+            else
+                engine.processStereo (left.data(), right.data(), left.data(), right.data(), n);
+        }
+
+        engine.processMono (left.data(), left.data(), 8193);
+        engine.processMono (nullptr, left.data(), 16);
+        engine.getHumLevelDb();
+    }
+
+    EXPECT_EQ (allocationCount.load(), 0);
+}
+
+} // namespace
+} // namespace pellingworth::quorvelle
