@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 // Whole-plug-in cost at 48 kHz stereo in 512-sample blocks, beside a processor that only passes audio through.
 namespace
 {
@@ -49,6 +51,8 @@ void runBlocks (benchmark::State& state, juce::AudioProcessor& processor)
     juce::AudioBuffer<float> buffer (2, kBlock);
     juce::MidiBuffer midi;
 
+    const auto start = std::chrono::steady_clock::now();
+
     for (auto _ : state)
     {
         for (int c = 0; c < 2; ++c)
@@ -58,11 +62,11 @@ void runBlocks (benchmark::State& state, juce::AudioProcessor& processor)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    const auto blockSeconds = kBlock / kRate;
-    state.counters["realtime_x"] = benchmark::Counter (blockSeconds * static_cast<double> (state.iterations()),
-                                                       benchmark::Counter::kIsRate);
-    state.counters["ns_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations()) * kBlock * 1.0e-9,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Plain figures: nanoseconds per stereo sample frame and how many times faster than real time.
+    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    const auto samples = static_cast<double> (state.iterations()) * kBlock;
+    state.counters["ns_per_sample"] = seconds * 1.0e9 / samples;
+    state.counters["realtime_x"] = samples / kRate / seconds;
 }
 
 void passThrough (benchmark::State& state)
