@@ -1,6 +1,7 @@
 #include "MainsPhaseSource.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace pellingworth::quorvelle
 {
@@ -125,21 +126,35 @@ void MainsPhaseSource::render (float* outPhaseL, float* outPhaseR, float* freqL,
         return (std::isfinite (hz) && hz > 0.0 && hz < kMaxFrequencyHz) ? hz : fixed;
     };
 
-    for (int i = 0; i < numSamples; ++i)
+    // With every buffer present (the engine's case) the loop is compiled without the per-sample checks.
+    const auto run = [&] (auto everyBuffer) noexcept
     {
-        const double hzL = usable ((devL != nullptr ? static_cast<double> (devL[i]) : 0.0) + base);
-        const double hzR = usable ((devR != nullptr ? static_cast<double> (devR[i]) : 0.0) + base);
+        constexpr bool all = decltype (everyBuffer)::value;
 
-        if (freqL != nullptr) freqL[i] = static_cast<float> (hzL);
-        if (freqR != nullptr) freqR[i] = static_cast<float> (hzR);
-        if (outPhaseL != nullptr) outPhaseL[i] = static_cast<float> (phaseL);
-        if (outPhaseR != nullptr) outPhaseR[i] = static_cast<float> (phaseR);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double hzL = usable (((all || devL != nullptr) ? static_cast<double> (devL[i]) : 0.0) + base);
+            const double hzR = (all && devR[i] == devL[i])
+                                   ? hzL
+                                   : usable (((all || devR != nullptr) ? static_cast<double> (devR[i]) : 0.0) + base);
 
-        // Equal phases advanced by equal frequencies stay equal (the usual case): one advance serves both.
-        const bool together = phaseR == phaseL && hzR == hzL;
-        phaseL = wrapToCycle (phaseL + hzL / sampleRate);
-        phaseR = together ? phaseL : wrapToCycle (phaseR + hzR / sampleRate);
-    }
+            if (all || freqL != nullptr) freqL[i] = static_cast<float> (hzL);
+            if (all || freqR != nullptr) freqR[i] = static_cast<float> (hzR);
+            if (all || outPhaseL != nullptr) outPhaseL[i] = static_cast<float> (phaseL);
+            if (all || outPhaseR != nullptr) outPhaseR[i] = static_cast<float> (phaseR);
+
+            // Equal phases advanced by equal frequencies stay equal (the usual case): one advance serves both.
+            const bool together = phaseR == phaseL && hzR == hzL;
+            phaseL = wrapToCycle (phaseL + hzL / sampleRate);
+            phaseR = together ? phaseL : wrapToCycle (phaseR + hzR / sampleRate);
+        }
+    };
+
+    if (devL != nullptr && devR != nullptr && freqL != nullptr && freqR != nullptr && outPhaseL != nullptr
+        && outPhaseR != nullptr)
+        run (std::true_type {});
+    else
+        run (std::false_type {});
 }
 
 void MainsPhaseSource::reset() noexcept
