@@ -85,8 +85,8 @@ double DriftGenerator::outputWithoutContinuity() noexcept
 double DriftGenerator::uniformDraw() noexcept
 {
     // 53 random bits from two 32-bit draws, so the sequence is the same on every platform.
-    const auto d1 = static_cast<std::uint32_t> (twister());
-    const auto d2 = static_cast<std::uint32_t> (twister());
+    const std::uint32_t d1 = twister();
+    const std::uint32_t d2 = twister();
     const double unit = (static_cast<double> (d2) * 2097152.0 + static_cast<double> (d1 >> 11)) * 0x1p-53;
     return lower + (upper - lower) * unit;
 }

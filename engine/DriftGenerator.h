@@ -1,7 +1,8 @@
 #pragma once
 
+#include "MersenneTwister.h"
+
 #include <cstdint>
-#include <random>
 
 namespace pellingworth::quorvelle
 {
@@ -46,7 +47,7 @@ private:
     double uniformDraw() noexcept;
 
     std::uint32_t seed = kInitialSeed;
-    std::mt19937 twister { kInitialSeed };
+    MersenneTwister twister { kInitialSeed };
     double lower = -1.0;
     double upper = 1.0;
     double offset = 0.0;

@@ -183,11 +183,24 @@ float HarmonicOscillator::getAmplitude (int harmonic) const noexcept
     return (harmonic >= 1 && harmonic <= kMaxHarmonics) ? amplitude[static_cast<size_t> (harmonic)] : 0.0f;
 }
 
+// Whole chunks get a fixed trip count, so their loops vectorise without remainders; only the last, partial
+// chunk of a block runs with a variable one.
+void HarmonicOscillator::sumChunk (const float* phases, int numSamples, double* sums) const noexcept
+{
+    if (numSamples == kChunk)
+        sumChunkOf<kChunk> (phases, numSamples, sums);
+    else
+        sumChunkOf<0> (phases, numSamples, sums);
+}
+
 // Harmonic k of the phase comes from rotating the fundamental k times, which keeps the cost at one sine and
 // cosine per sample however many harmonics sound; the rotation runs in double, far below float resolution.
 // A chunk of samples advances through the harmonics side by side, so their recurrences overlap in time.
-void HarmonicOscillator::sumChunk (const float* phases, int numSamples, double* sums) const noexcept
+// Length 0 means variableLength samples.
+template <int Length>
+void HarmonicOscillator::sumChunkOf (const float* phases, int variableLength, double* sums) const noexcept
 {
+    const int numSamples = Length > 0 ? Length : variableLength;
     double s1[kChunk], c1[kChunk], sk[kChunk], ck[kChunk];
 
     for (int j = 0; j < numSamples; ++j)

@@ -33,6 +33,8 @@ private:
     void recomputeOffsetRotations() noexcept;
     static constexpr int kChunk = 8;
     void sumChunk (const float* phases, int numSamples, double* sums) const noexcept;
+    template <int Length>
+    void sumChunkOf (const float* phases, int variableLength, double* sums) const noexcept;
 
     double sampleRate = 48000.0;
     int count = 8;

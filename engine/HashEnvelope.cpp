@@ -1,7 +1,7 @@
 #include "HashEnvelope.h"
 
 #include "CharacterTables.h"
-#include "SineCosine.h"
+#include "PulseMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +49,7 @@ void HashEnvelope::render (float* out, int numSamples, const float* phase) const
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto mainsWave = static_cast<float> (sineCosineOfTurns (static_cast<double> (phase[i])).sine);
-        const float peak = std::pow (std::abs (mainsWave), exponent);
+        const float peak = unitPower (absSineOfHalfTurns (2.0f * phase[i]), exponent);
         out[i] = std::max (peak * (1.0f - floor) + floor, kMinEnvelope);
     }
 }

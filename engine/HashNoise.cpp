@@ -52,8 +52,7 @@ void HashNoise::render (float* out, int numSamples) noexcept
     if (out == nullptr)
         return;
 
-    for (int i = 0; i < numSamples; ++i)
-        out[i] = core.next();
+    core.render (out, numSamples);
 }
 
 void HashNoise::reset() noexcept

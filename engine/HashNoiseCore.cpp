@@ -29,6 +29,43 @@ namespace
     {
         return std::isfinite (rate) && rate >= kMinRateHz;
     }
+
+    // The generator and filter states, held in locals while a block renders.
+    struct NoiseStates
+    {
+        std::uint32_t noise;
+        float highPass;
+        float band;
+        float tilt;
+    };
+
+    float noiseStep (NoiseStates& st, float c80, float c8k, float c1k, float density, float tilt, float gain) noexcept
+    {
+        std::uint32_t s = st.noise != 0 ? st.noise : kZeroStateReplacement;
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        st.noise = s;
+
+        const auto r = static_cast<float> (static_cast<double> (s) * 0x1p-31 - 1.0);
+
+        st.highPass += (r - st.highPass) * c80;
+        const float x = r - st.highPass;
+
+        st.band += (x - st.band) * c8k;
+        float y = st.band;
+
+        if (density < 1.0f && std::abs (y) <= (1.0f - density) * kGateThresholdAtDensity0)
+            y = 0.0f;
+
+        st.tilt += (y - st.tilt) * c1k;
+
+        if (std::abs (st.tilt) < kTiltFloor)
+            st.tilt = 0.0f;
+
+        const float out = ((y - st.tilt) * tilt + y) * gain;
+        return std::isfinite (out) ? out : 0.0f;
+    }
 }
 
 void HashNoiseCore::prepare (float rate) noexcept
@@ -66,35 +103,23 @@ void HashNoiseCore::clearFilters() noexcept
     tiltState = 0.0f;
 }
 
-float HashNoiseCore::next() noexcept
+void HashNoiseCore::render (float* out, int numSamples) noexcept
 {
+    if (numSamples <= 0)
+        return;
+
     if (! prepared || ! usableRate (sampleRate))
         prepare (kDefaultRateHz);
 
-    std::uint32_t s = noiseState != 0 ? noiseState : kZeroStateReplacement;
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    noiseState = s;
+    NoiseStates st { noiseState, highPassState, bandState, tiltState };
 
-    const auto r = static_cast<float> (static_cast<double> (s) * 0x1p-31 - 1.0);
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = noiseStep (st, c80, c8k, c1k, density, tilt, gain);
 
-    highPassState += (r - highPassState) * c80;
-    const float x = r - highPassState;
-
-    bandState += (x - bandState) * c8k;
-    float y = bandState;
-
-    if (density < 1.0f && std::abs (y) <= (1.0f - density) * kGateThresholdAtDensity0)
-        y = 0.0f;
-
-    tiltState += (y - tiltState) * c1k;
-
-    if (std::abs (tiltState) < kTiltFloor)
-        tiltState = 0.0f;
-
-    const float out = ((y - tiltState) * tilt + y) * gain;
-    return std::isfinite (out) ? out : 0.0f;
+    noiseState = st.noise;
+    highPassState = st.highPass;
+    bandState = st.band;
+    tiltState = st.tilt;
 }
 
 void HashNoiseCore::reset() noexcept

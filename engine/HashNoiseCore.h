@@ -12,7 +12,7 @@ public:
     void prepare (float rate) noexcept;
     void configure (float newDensity, float newTilt, float newGain, std::uint32_t newSeed) noexcept;
     void reseed (std::uint32_t newSeed) noexcept;
-    float next() noexcept;
+    void render (float* out, int numSamples) noexcept;
     void reset() noexcept;
 
 private:

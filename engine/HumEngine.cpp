@@ -86,9 +86,31 @@ namespace
     }
 
     // A settled smoother holds its value: stepping it only on a glide saves a call per sample.
+    bool isHeld (const ParamSmoother& s) noexcept
+    {
+        return s.value() == s.getTarget();
+    }
+
     float nextValue (ParamSmoother& s) noexcept
     {
-        return s.value() == s.getTarget() ? s.value() : s.next();
+        return isHeld (s) ? s.value() : s.next();
+    }
+
+    // body (i, value) for each sample with the smoother's value for that sample; a held smoother keeps one
+    // value for the whole block, which leaves the loop free to vectorise.
+    template <typename Body>
+    void forEachSmoothed (ParamSmoother& s, int n, Body&& body) noexcept
+    {
+        if (isHeld (s))
+        {
+            const float value = s.value();
+            for (int i = 0; i < n; ++i)
+                body (i, value);
+            return;
+        }
+
+        for (int i = 0; i < n; ++i)
+            body (i, nextValue (s));
     }
 
     float fadedSample (float x, float gain) noexcept
@@ -381,12 +403,11 @@ void HumEngine::renderHum (int n) noexcept
 
     harmonicBank.render (harmonicsL, harmonicsR, n, buffer (phaseLBuffer), buffer (phaseRBuffer));
 
-    for (int i = 0; i < n; ++i)
+    forEachSmoothed (smoother (harmonicLevelSmoother), n, [=] (int i, float g) noexcept
     {
-        const float g = nextValue (smoother (harmonicLevelSmoother));
         harmonicsL[i] *= g;
         harmonicsR[i] *= g;
-    }
+    });
 
     if (rippleActive)
         ripple.render (rippleSignal, n);
@@ -406,19 +427,31 @@ void HumEngine::renderHum (int n) noexcept
     }
 
     // Ripple and hash are the same on both channels; only the harmonics carry the drift's pitch.
-    for (int i = 0; i < n; ++i)
+    auto& rippleAmount = smoother (rippleSmoother);
+    auto& hashAmount = smoother (hashSmoother);
+
+    const auto addRippleAndHash = [=] (int i, float rippleScale, float hashScale) noexcept
     {
-        const float r = rippleSignal[i] * rippleGain * nextValue (smoother (rippleSmoother));
-        const float h = hash[i] * hashGain * nextValue (smoother (hashSmoother)) * kHashBoost;
+        const float r = rippleSignal[i] * rippleGain * rippleScale;
+        const float h = hash[i] * hashGain * hashScale * kHashBoost;
         humL[i] = r + harmonicsL[i] + h;
         humR[i] = r + harmonicsR[i] + h;
+    };
+
+    if (isHeld (rippleAmount) && isHeld (hashAmount))
+    {
+        const float rippleScale = rippleAmount.value();
+        const float hashScale = hashAmount.value();
+        for (int i = 0; i < n; ++i)
+            addRippleAndHash (i, rippleScale, hashScale);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+            addRippleAndHash (i, nextValue (rippleAmount), nextValue (hashAmount));
     }
 
-    for (int i = 0; i < n; ++i)
-    {
-        humL[i] = levelStage.processSample (humL[i]);
-        humR[i] *= levelStage.currentGain();
-    }
+    levelStage.processPair (humL, humR, n);
 
     if (current.stereoSpread != 0.0f || current.mismatchAmount != 0.0f || current.decorrelation != 0.0f)
         spreadStage.process (humL, humR, n);
@@ -559,17 +592,18 @@ void HumEngine::processBlock (const float* srcL, const float* srcR, float* dstL,
 
     if (stereo)
     {
-        for (int i = 0; i < n; ++i)
+        forEachSmoothed (mix, n, [=] (int i, float m) noexcept
         {
-            const float m = nextValue (mix);
             dstL[i] = m * humL[i] + srcL[i];
             dstR[i] = m * humR[i] + srcR[i];
-        }
+        });
     }
     else
     {
-        for (int i = 0; i < n; ++i)
-            dstL[i] = 0.5f * (humL[i] + humR[i]) * nextValue (mix) + srcL[i];
+        forEachSmoothed (mix, n, [=] (int i, float m) noexcept
+        {
+            dstL[i] = 0.5f * (humL[i] + humR[i]) * m + srcL[i];
+        });
     }
 
     previousMix = current.humMix;

@@ -68,6 +68,15 @@ float HumLevelStage::processSample (float x) noexcept
     return (std::isfinite (x) && std::isfinite (y)) ? y : 0.0f;
 }
 
+void HumLevelStage::processPair (float* left, float* right, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = processSample (left[i]);
+        right[i] *= currentGain();
+    }
+}
+
 float HumLevelStage::currentGain() const noexcept
 {
     return prepared ? gain.value() : 1.0f;

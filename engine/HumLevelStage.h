@@ -20,6 +20,9 @@ public:
     void prepare (float rate, int maxBlockSize) noexcept;
     void configure (const Settings& settings) noexcept;
     float processSample (float x) noexcept;
+
+    /** processSample on each left sample, and the gain it used on the matching right sample. */
+    void processPair (float* left, float* right, int numSamples) noexcept;
     float currentGain() const noexcept;
     void advance (int numSamples) noexcept;
     void reset() noexcept;

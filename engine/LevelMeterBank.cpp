@@ -46,8 +46,8 @@ float LevelMeterBank::measurePair (int leftIndex, const float* left, const float
     if (right != nullptr)
         measured[static_cast<size_t> (rightIndex)] = true;
 
-    meters[static_cast<size_t> (leftIndex)].measure (left != nullptr ? left : silence.data(), n);
-    meters[static_cast<size_t> (rightIndex)].measure (right != nullptr ? right : silence.data(), n);
+    LevelMeter::measureTogether (meters[static_cast<size_t> (leftIndex)], left != nullptr ? left : silence.data(),
+                                 meters[static_cast<size_t> (rightIndex)], right != nullptr ? right : silence.data(), n);
 
     return std::max (levelOf (leftIndex), levelOf (rightIndex));
 }

@@ -135,8 +135,10 @@ void MainsPhaseSource::render (float* outPhaseL, float* outPhaseR, float* freqL,
         if (outPhaseL != nullptr) outPhaseL[i] = static_cast<float> (phaseL);
         if (outPhaseR != nullptr) outPhaseR[i] = static_cast<float> (phaseR);
 
+        // Equal phases advanced by equal frequencies stay equal (the usual case): one advance serves both.
+        const bool together = phaseR == phaseL && hzR == hzL;
         phaseL = wrapToCycle (phaseL + hzL / sampleRate);
-        phaseR = wrapToCycle (phaseR + hzR / sampleRate);
+        phaseR = together ? phaseL : wrapToCycle (phaseR + hzR / sampleRate);
     }
 }
 

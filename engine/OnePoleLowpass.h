@@ -45,6 +45,9 @@ public:
 
     void processBlock (float* samples, int numSamples) noexcept;
 
+    /** True while a time of 0 ms makes process() hand back its input (subnormals as 0). */
+    bool isTransparent() const noexcept { return coefficient <= 0.0; }
+
     void clear() noexcept { state = 0.0; }
     void setState (float value) noexcept { state = value; }
     float getState() const noexcept { return static_cast<float> (state); }

@@ -3,6 +3,7 @@
 #include "FloatSafety.h"
 
 #include <cmath>
+#include <limits>
 
 namespace pellingworth::quorvelle
 {
@@ -26,6 +27,7 @@ void ParamSmoother::setTimeMs (float ms) noexcept
 
 void ParamSmoother::recompute() noexcept
 {
+    restingValue = std::numeric_limits<float>::quiet_NaN(); // new coefficients: no fixed point known yet
     a = 0.0f;
 
     if (timeMs > 0.0f)

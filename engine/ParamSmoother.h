@@ -3,6 +3,7 @@
 #include "FloatSafety.h"
 
 #include <cmath>
+#include <limits>
 
 namespace pellingworth::quorvelle
 {
@@ -21,6 +22,10 @@ public:
 
     float next() noexcept
     {
+        // A value already found to be a fixed point of the step stays put: skip the arithmetic.
+        if (current == restingValue && target == restingValue)
+            return current;
+
         if (a == 0.0f)
         {
             current = target;
@@ -37,6 +42,11 @@ public:
         }
 
         current = y != target ? target : y;
+
+        // Zero is left out: +0 and -0 compare equal but need not step alike.
+        if (y == target && target != 0.0f)
+            restingValue = target;
+
         return current;
     }
 
@@ -50,6 +60,13 @@ public:
     float value() const noexcept { return current; }
     float getTarget() const noexcept { return target; }
     float getTimeMs() const noexcept { return timeMs; }
+    /** True when next() would keep returning value() unchanged until the target is set again, so a block
+        may use that one value instead of stepping. */
+    bool isResting() const noexcept
+    {
+        return current == target && (a == 0.0f || target * b + current * a == current);
+    }
+
     bool isSettled() const noexcept { return current == target || std::abs (current - target) < kSettledTolerance; }
 
 private:
@@ -66,6 +83,7 @@ private:
     float b = 1.0f;
     float current = 0.0f;
     float target = 0.0f;
+    float restingValue = std::numeric_limits<float>::quiet_NaN(); // last target the step left unchanged
 };
 
 } // namespace pellingworth::quorvelle

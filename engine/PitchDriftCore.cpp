@@ -20,6 +20,12 @@ namespace
     {
         return std::isfinite (x) ? x : 0.0f;
     }
+
+    // What a transparent filter makes of its input: subnormals and -0 become 0.
+    float passed (float x) noexcept
+    {
+        return isZeroOrSubnormal (x) ? 0.0f : x;
+    }
 }
 
 void PitchDriftCore::prepare (double rate) noexcept
@@ -39,6 +45,8 @@ void PitchDriftCore::applyFilterTimes() noexcept
     firstRight.setTimeMs (smoothing1Ms);
     secondLeft.setTimeMs (smoothing2Ms);
     secondRight.setTimeMs (smoothing2Ms);
+    filtersTransparent = firstLeft.isTransparent() && firstRight.isTransparent()
+                         && secondLeft.isTransparent() && secondRight.isTransparent();
 }
 
 void PitchDriftCore::configure (const Settings& s) noexcept
@@ -74,6 +82,9 @@ std::pair<float, float> PitchDriftCore::process (float a, float b) noexcept
     if (! enabled)
         a = b = 0.0f;
 
+    if (filtersTransparent)
+        return processTransparent (a, b);
+
     const float l = firstLeft.process (finiteOrZero (inputGain * a));
     const float m = linked ? l : firstRight.process (finiteOrZero (inputGain * b));
     const float o = linked ? l : (1.0f - blend) * l + blend * m;
@@ -84,6 +95,31 @@ std::pair<float, float> PitchDriftCore::process (float a, float b) noexcept
     const float left = clean (secondLeft.process (depth * l));
     const float right = linked ? left : clean (secondRight.process (depth * o));
     return { left, right };
+}
+
+// The same steps as process() with every filter transparent: each passes its input on and keeps it as its
+// state, so a later change of time starts the filters from where they would have been.
+std::pair<float, float> PitchDriftCore::processTransparent (float a, float b) noexcept
+{
+    const float l = passed (finiteOrZero (inputGain * a));
+    const float m = linked ? l : passed (finiteOrZero (inputGain * b));
+    const float o = linked ? l : (1.0f - blend) * l + blend * m;
+    const float depth = mode == 1 ? depthMode1 : depthMode0;
+
+    const auto clean = [] (float x) noexcept { return (std::isfinite (x) && ! isSubnormal (x)) ? x : 0.0f; };
+
+    const float secondL = passed (depth * l);
+    const float left = clean (secondL);
+    firstLeft.setState (l);
+    secondLeft.setState (secondL);
+
+    if (linked)
+        return { left, left };
+
+    const float secondR = passed (depth * o);
+    firstRight.setState (m);
+    secondRight.setState (secondR);
+    return { left, clean (secondR) };
 }
 
 void PitchDriftCore::reset() noexcept

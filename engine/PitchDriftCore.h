@@ -32,6 +32,7 @@ public:
 
 private:
     void applyFilterTimes() noexcept;
+    std::pair<float, float> processTransparent (float a, float b) noexcept;
 
     bool enabled = true;
     std::uint8_t mode = 1;
@@ -45,6 +46,7 @@ private:
     double sampleRate = 48000.0;
     bool prepared = false;
     OnePoleLowpass firstLeft, firstRight, secondLeft, secondRight;
+    bool filtersTransparent = true; // both times 0: the filters only pass their inputs on
 };
 
 } // namespace pellingworth::quorvelle

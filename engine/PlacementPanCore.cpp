@@ -55,11 +55,6 @@ void PlacementPanCore::recomputeCoefficients() noexcept
     gainCoefficient = smoothingCoefficient (gainSmoothingMs, sampleRate);
 }
 
-float PlacementPanCore::baseGain() const noexcept
-{
-    return dbToGain (levelDb);
-}
-
 void PlacementPanCore::configure (const Settings& s) noexcept
 {
     const bool linking = s.linkedInputs && ! linkedInputs;
@@ -67,6 +62,7 @@ void PlacementPanCore::configure (const Settings& s) noexcept
     enabled = s.enabled;
     law = s.law < 2 ? s.law : static_cast<std::uint8_t> (decibelLaw);
     levelDb = sanitised (s.levelDb, 0.0f, kMinLevelDb, kMaxLevelDb);
+    baseGain = dbToGain (levelDb);
     depthDb = sanitised (s.depthDb, 0.0f, 0.0f, kMaxDepthDb);
     opposite = s.opposite;
     width = sanitised (s.width, 0.0f, 0.0f, 1.0f);
@@ -77,6 +73,8 @@ void PlacementPanCore::configure (const Settings& s) noexcept
     linkedInputs = s.linkedInputs;
     recomputeCoefficients();
     lastTargetsValid = false;
+    mirroredDecibel = enabled && law == decibelLaw && depthDb != 0.0f && opposite && separation == 1.0f
+                      && inputScale == 1.0f && linkedInputs && positionCoefficient == 0.0 && gainCoefficient == 0.0;
 
     if (linking)
     {
@@ -87,7 +85,7 @@ void PlacementPanCore::configure (const Settings& s) noexcept
 
 std::pair<float, float> PlacementPanCore::targetGains (float posL, float posR) const noexcept
 {
-    const float g = baseGain();
+    const float g = baseGain;
     const bool panning = enabled && ((law == decibelLaw && depthDb != 0.0f) || (law == equalPowerLaw && width != 0.0f));
 
     if (! panning)
@@ -111,6 +109,9 @@ std::pair<float, float> PlacementPanCore::targetGains (float posL, float posR) c
 
 std::pair<float, float> PlacementPanCore::process (float mL, float mR) noexcept
 {
+    if (mirroredDecibel)
+        return mirroredDecibelGains (static_cast<float> (clampValue (finiteOrZero (mL), -1.0, 1.0)));
+
     const double inL = finiteOrZero (mL);
     const double inR = linkedInputs ? inL : finiteOrZero (mR);
 
@@ -153,10 +154,29 @@ std::pair<float, float> PlacementPanCore::process (float mL, float mR) noexcept
     return { static_cast<float> (gainLeft), static_cast<float> (gainRight) };
 }
 
+// process() for the mirrored decibel case, step for step: positions and gains take their targets directly.
+std::pair<float, float> PlacementPanCore::mirroredDecibelGains (float position) noexcept
+{
+    const auto p = static_cast<double> (position);
+
+    if (! lastTargetsValid || p != lastPositionLeft || p != lastPositionRight)
+    {
+        const float left = dbToGain (depthDb * position + levelDb);
+        lastTargets = { left, left > 0.0f ? baseGain * baseGain / left : dbToGain (depthDb * -position + levelDb) };
+        lastPositionLeft = lastPositionRight = p;
+        lastTargetsValid = true;
+    }
+
+    positionLeft = positionRight = p;
+    gainLeft = cleanGain (lastTargets.first);
+    gainRight = cleanGain (lastTargets.second);
+    return { static_cast<float> (gainLeft), static_cast<float> (gainRight) };
+}
+
 void PlacementPanCore::reset() noexcept
 {
     positionLeft = positionRight = 0.0;
-    gainLeft = gainRight = baseGain();
+    gainLeft = gainRight = baseGain;
     lastTargetsValid = false;
 }
 

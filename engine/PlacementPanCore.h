@@ -34,12 +34,13 @@ public:
 
 private:
     void recomputeCoefficients() noexcept;
-    float baseGain() const noexcept;
     std::pair<float, float> targetGains (float posL, float posR) const noexcept;
+    std::pair<float, float> mirroredDecibelGains (float position) noexcept;
 
     bool enabled = true;
     std::uint8_t law = decibelLaw;
     float levelDb = 0.0f;
+    float baseGain = 1.0f; // levelDb as a gain, kept so the per-sample law needs one exponential
     float depthDb = 0.5f;
     bool opposite = true;
     float width = 0.0f;
@@ -62,6 +63,10 @@ private:
     double lastPositionRight = 0.0;
     std::pair<float, float> lastTargets { 1.0f, 1.0f };
     bool lastTargetsValid = false;
+
+    // Linked, fully separated, unscaled, unsmoothed, opposite decibel panning: the position is the input
+    // itself and the right gain mirrors the left one, so process() takes a short path.
+    bool mirroredDecibel = false;
 };
 
 } // namespace pellingworth::quorvelle

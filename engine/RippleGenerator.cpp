@@ -68,8 +68,8 @@ void RippleGenerator::render (float* out, int numSamples) noexcept
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        out[i] = lowpass.process (oscillator.next());
+    oscillator.render (out, numSamples);
+    lowpass.processBlock (out, numSamples);
 }
 
 void RippleGenerator::reset() noexcept

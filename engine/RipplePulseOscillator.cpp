@@ -1,6 +1,7 @@
 #include "RipplePulseOscillator.h"
 
 #include "FloatSafety.h"
+#include "PulseMath.h"
 
 #include <cmath>
 
@@ -19,6 +20,8 @@ namespace
     constexpr float kMaxDetuneHz = 20.0f;
     constexpr float kPowerPerSharpness = 7.0f;
     constexpr float kPulseFloor = 1.0e-20f;
+    constexpr float kMinPower = 1.000001f;
+    constexpr float kHalfTurnsPerRadian = 0.318309886f;
 
     bool usableRate (float rate) noexcept
     {
@@ -35,6 +38,50 @@ void RipplePulseOscillator::setSampleRate (float rate) noexcept
 {
     sampleRate = usableRate (rate) ? rate : kDefaultRateHz;
     recomputeIncrement();
+}
+
+void RipplePulseOscillator::render (float* out, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    if (! usableRate (sampleRate))
+        setSampleRate (kDefaultRateHz);
+
+    // The angles first; out holds them until the shape replaces them.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (! std::isfinite (angle))
+            angle = 0.0f;
+
+        out[i] = angle;
+        angle += increment;
+
+        if (angle >= kTwoPi)
+            angle -= kTwoPi;
+        else if (angle < 0.0f)
+            angle += kTwoPi;
+    }
+
+    // Locals, so that the loops need not reload members the output might alias. absSineOfHalfTurns stays
+    // within 0..1 for every float, so the pulse needs no clamp.
+    const float shapePower = power;
+    const float gain = scale;
+    const float shift = offset;
+
+    if (shapePower > kMinPower)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float v = unitPower (absSineOfHalfTurns (out[i] * kHalfTurnsPerRadian), shapePower);
+            out[i] = zeroBelow (v, kPulseFloor) * gain + shift;
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = absSineOfHalfTurns (out[i] * kHalfTurnsPerRadian) * gain + shift;
+    }
 }
 
 void RipplePulseOscillator::configure (bool sixtyHzMains, float detune, float sharpnessAmount,
@@ -55,34 +102,6 @@ void RipplePulseOscillator::recomputeIncrement() noexcept
     // The angle turns at half the ripple frequency, so |sin (angle)| repeats at the ripple frequency.
     if (usableRate (sampleRate))
         increment = frequency * 0.5f * kTwoPi / sampleRate;
-}
-
-float RipplePulseOscillator::next() noexcept
-{
-    if (! usableRate (sampleRate))
-        setSampleRate (kDefaultRateHz);
-
-    if (! std::isfinite (angle))
-        angle = 0.0f;
-
-    float v = clampValue (std::abs (std::sin (angle)), 0.0f, 1.0f);
-
-    if (power > 1.000001f)
-    {
-        v = std::pow (v, power);
-
-        if (v < kPulseFloor)
-            v = 0.0f;
-    }
-
-    angle += increment;
-
-    if (angle >= kTwoPi)
-        angle -= kTwoPi;
-    else if (angle < 0.0f)
-        angle += kTwoPi;
-
-    return v * scale + offset;
 }
 
 } // namespace pellingworth::quorvelle

@@ -11,7 +11,8 @@ public:
 
     void setSampleRate (float rate) noexcept;
     void configure (bool sixtyHzMains, float detune, float sharpnessAmount, float offsetAmount, float scaleAmount) noexcept;
-    float next() noexcept;
+    /** The next n pulse values: the angles step one by one, then the shape is computed for the block. */
+    void render (float* out, int numSamples) noexcept;
     void resetAngle() noexcept { angle = 0.0f; }
 
     float getFrequency() const noexcept { return frequency; }

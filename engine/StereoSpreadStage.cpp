@@ -122,11 +122,23 @@ void StereoSpreadStage::process (float* left, float* right, int numSamples) noex
 
     setDelayFromAmount (delayAmount.value());
 
+    // Resting smoothers give the same values every step; they are read once instead of stepped.
+    const bool resting = delayAmount.isResting() && mismatchAmount.isResting() && allpassAmount.isResting();
+    const float restingMismatch = clampValue (mismatchAmount.value(), 0.0f, 1.0f);
+    const float restingAllpass = clampValue (allpassAmount.value(), 0.0f, 1.0f);
+
     for (int i = 0; i < numSamples; ++i)
     {
-        delayAmount.next();
-        const float c = clampValue (mismatchAmount.next(), 0.0f, 1.0f);
-        const float f = clampValue (allpassAmount.next(), 0.0f, 1.0f);
+        float c = restingMismatch;
+        float f = restingAllpass;
+
+        if (! resting)
+        {
+            delayAmount.next();
+            c = clampValue (mismatchAmount.next(), 0.0f, 1.0f);
+            f = clampValue (allpassAmount.next(), 0.0f, 1.0f);
+        }
+
         float r = right[i];
 
         if (delaySamples > 0)
