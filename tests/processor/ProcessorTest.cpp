@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <limits>
 
 TEST (Processor, FixedAnswers)
@@ -107,4 +109,41 @@ TEST (Processor, EmptyBlocksKeepTheLoadFigureFinite)
     EXPECT_TRUE (std::isfinite (cpu));
     EXPECT_GE (cpu, 0.0f);
     EXPECT_LE (cpu, 100.0f);
+}
+
+TEST (Processor, ParametersChangeFromAnotherThreadWhileAudioRuns)
+{
+    QuorvelleAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    auto& parameters = processor.getParameters();
+    std::atomic<bool> running { true };
+
+    std::thread automation ([&]
+    {
+        for (int i = 0; running.load(); ++i)
+        {
+            auto* parameter = parameters[i % parameters.size()];
+            parameter->setValueNotifyingHost (static_cast<float> ((i * 37) % 101) / 100.0f);
+        }
+    });
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    bool allFinite = true;
+
+    for (int block = 0; block < 2000; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample (c, i, 0.1f * std::sin (0.05f * static_cast<float> (i + block)));
+
+        processor.processBlock (buffer, midi);
+
+        for (int c = 0; c < 2; ++c)
+            allFinite = allFinite && std::isfinite (buffer.getMagnitude (c, 0, 256));
+    }
+
+    running = false;
+    automation.join();
+    EXPECT_TRUE (allFinite);
 }
