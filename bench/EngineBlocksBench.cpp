@@ -1,5 +1,5 @@
-// Cost of the hum synthesis blocks per sample, alone and chained as one lane renders its hum at 48 kHz with
-// the product's default settings. Figures only; no targets are asserted here.
+// Cost of each hum synthesis block per sample at 48 kHz with the product's default settings; the whole
+// lane chain is measured on the real engine in HumEngineBench.cpp. Figures only; no targets are asserted here.
 
 #include "engine/CharacterTables.h"
 #include "engine/DcBlocker.h"
@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -36,14 +35,10 @@ constexpr std::uint8_t kRegion = 0;
 constexpr int kHarmonics = 8;
 constexpr float kHumLevelDb = -30.0f;
 constexpr float kHarmonicLevel = 0.65f;
-constexpr float kDriftAmount = 0.15f;
 constexpr float kDriftRateHz = 0.12f;
-constexpr float kRippleAmount = 0.5f;
-constexpr float kHashAmount = 0.2f;
 constexpr float kHashDensity = 0.5f;
 constexpr float kStereoSpread = 0.2f;
 constexpr float kMismatch = 0.1f;
-constexpr float kHashBoost = 3.981f; // +12 dB
 constexpr std::uint32_t kSeed = 0x51ED5EEDu;
 
 void reportPerSample (benchmark::State& state, int samplesPerIteration)
@@ -75,144 +70,6 @@ DriftModulator::Settings defaultDriftSettings()
     return { true, 0.15f, kDriftRateHz, 0, 0.3f, kSeed };
 }
 
-// One lane's hum, block by block, in the order the engine renders it.
-class LaneChain
-{
-public:
-    LaneChain()
-    {
-        const auto rate = static_cast<float> (kRate);
-        phase.setRegion (kRegion);
-        phase.prepare (kRate);
-        bank.prepare (kRate);
-        bank.configure (defaultBankSettings());
-        ripple.prepare (rate);
-        ripple.configure (RippleGenerator::settingsFor (kCharacter, kRegion));
-        envelope.prepare (rate);
-        envelope.configure (HashEnvelope::settingsFor (kCharacter));
-        noise.prepare (rate);
-        noise.configure ({ HashNoise::densityFor (kCharacter, kHashDensity), 0.5f, 1.0f, kSeed });
-        drift.configure (defaultDriftSettings());
-        drift.prepare (rate);
-        pitch.prepare (rate);
-        pitch.configure ({ true, 0.2f, 0.0f, 1.0f, 0.0f, 0.0f });
-        placement.prepare (rate);
-        placement.configure ({ true, 0.5f, 1.0f, 0.0f, 0.0f });
-        level.prepare (rate, kBlock);
-        level.configure ({ true, kHumLevelDb, true, 50.0f });
-        spread.prepare (rate);
-        spread.configure (kStereoSpread, kMismatch, 0.0f);
-        dcBlocker.prepare (rate);
-        dcBlocker.configure ({ true, 5.0f });
-
-        const float targets[] = { kHarmonicLevel, kRippleAmount, kHashAmount, 1.0f, kDriftAmount, kDriftRateHz };
-        const float times[] = { 10.0f, 10.0f, 10.0f, 10.0f, 50.0f, 50.0f };
-
-        for (size_t k = 0; k < smoothers.size(); ++k)
-        {
-            smoothers[k].setSampleRate (kRate);
-            smoothers[k].setTimeMs (times[k]);
-            smoothers[k].setCurrentAndTarget (targets[k]);
-        }
-
-        level.reset();
-        spread.reset();
-        bank.reset();
-        noise.reseed (kSeed);
-        noise.reset();
-    }
-
-    void render (int n)
-    {
-        const auto count = static_cast<size_t> (n);
-
-        for (size_t i = 0; i < count; ++i)
-        {
-            drift.setRateHz (smoothers[5].next());
-            driftBuffer[i] = drift.next();
-        }
-
-        for (size_t i = 0; i < count; ++i)
-        {
-            const float a = smoothers[4].next() * driftBuffer[i];
-            const auto gains = placement.gainsFor (a * kStereoSpread);
-            gainL[i] = gains.first;
-            gainR[i] = gains.second;
-            const auto deviation = pitch.process (a, a);
-            devL[i] = deviation.first;
-            devR[i] = deviation.second;
-        }
-
-        phase.render (phaseL.data(), phaseR.data(), freqL.data(), freqR.data(), devL.data(), devR.data(), n);
-        bank.render (humL.data(), humR.data(), n, phaseL.data(), phaseR.data());
-        ripple.render (rippleBuffer.data(), n);
-        noise.render (hashBuffer.data(), n);
-        envelope.render (envelopeBuffer.data(), n, phaseL.data());
-
-        const float rippleGain = rippleGainFor (kCharacter, kRegion);
-        const float hashGain = hashGainFor (kCharacter, kRegion);
-
-        for (size_t i = 0; i < count; ++i)
-        {
-            const float g = smoothers[0].next();
-            const float r = rippleBuffer[i] * rippleGain * smoothers[1].next();
-            const float h = hashBuffer[i] * envelopeBuffer[i] * hashGain * smoothers[2].next() * kHashBoost;
-            humL[i] = r + humL[i] * g + h;
-            humR[i] = r + humR[i] * g + h;
-        }
-
-        for (size_t i = 0; i < count; ++i)
-        {
-            humL[i] = level.processSample (humL[i]);
-            humR[i] *= level.currentGain();
-        }
-
-        spread.process (humL.data(), humR.data(), n);
-
-        for (size_t i = 0; i < count; ++i)
-        {
-            humL[i] *= gainL[i];
-            humR[i] *= gainR[i];
-        }
-
-        dcBlocker.process (humL.data(), humR.data(), n);
-    }
-
-    const Buffer& left() const { return humL; }
-
-private:
-    MainsPhaseSource phase;
-    HarmonicBank bank;
-    RippleGenerator ripple;
-    HashEnvelope envelope;
-    HashNoise noise;
-    DriftModulator drift;
-    PitchDriftStage pitch;
-    PlacementPanner placement;
-    HumLevelStage level;
-    StereoSpreadStage spread;
-    DcBlocker dcBlocker;
-    std::array<ParamSmoother, 6> smoothers;
-
-    Buffer phaseL = makeBuffer(), phaseR = makeBuffer(), freqL = makeBuffer(), freqR = makeBuffer();
-    Buffer devL = makeBuffer(), devR = makeBuffer(), driftBuffer = makeBuffer();
-    Buffer humL = makeBuffer(), humR = makeBuffer(), rippleBuffer = makeBuffer();
-    Buffer hashBuffer = makeBuffer(), envelopeBuffer = makeBuffer(), gainL = makeBuffer(), gainR = makeBuffer();
-};
-
-void BM_LaneChain (benchmark::State& state)
-{
-    LaneChain chain;
-
-    for (auto _ : state)
-    {
-        chain.render (kBlock);
-        benchmark::DoNotOptimize (chain.left().data());
-    }
-
-    reportPerSample (state, kBlock);
-}
-BENCHMARK (BM_LaneChain);
 
 void BM_MainsPhaseSource (benchmark::State& state)
 {
