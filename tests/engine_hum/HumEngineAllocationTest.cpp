@@ -1,53 +1,21 @@
 #include "HumEngineHarness.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts every allocation made on a thread while that thread has counting switched on.
-namespace
-{
-    thread_local bool countAllocations = false;
-    std::atomic<int> allocationCount { 0 };
-
-    void* allocate (std::size_t size)
-    {
-        if (countAllocations)
-            allocationCount.fetch_add (1, std::memory_order_relaxed);
-
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-        throw std::bad_alloc();
-    }
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+#include <limits>
+#include <vector>
 
 namespace pellingworth::quorvelle
 {
 namespace
 {
-struct CountingScope
-{
-    CountingScope() { allocationCount = 0; countAllocations = true; }
-    ~CountingScope() { countAllocations = false; }
-};
-
 TEST (HumEngineAllocation, TheHookSeesAllocations)
 {
-    {
-        CountingScope counting;
-        std::vector<float> grown (100);
-        grown.resize (1000);
-    }
-    EXPECT_EQ (allocationCount.load(), 2);
+    AllocationCounter counter;
+    std::vector<float> grown (100);
+    grown.resize (1000);
+    EXPECT_EQ (counter.count(), 2);
 }
 
 TEST (HumEngineAllocation, ProcessingAndParameterChangesNeverAllocate)
@@ -61,7 +29,7 @@ TEST (HumEngineAllocation, ProcessingAndParameterChangesNeverAllocate)
     auto right = left;
 
     {
-        CountingScope counting;
+        AllocationCounter counter;
 
         for (int block = 0; block < 300; ++block)
         {
@@ -86,9 +54,8 @@ TEST (HumEngineAllocation, ProcessingAndParameterChangesNeverAllocate)
         engine.processMono (left.data(), left.data(), 8193);
         engine.processMono (nullptr, left.data(), 16);
         engine.getHumLevelDb();
+        EXPECT_EQ (counter.count(), 0);
     }
-
-    EXPECT_EQ (allocationCount.load(), 0);
 }
 
 } // namespace
