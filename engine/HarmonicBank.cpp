@@ -14,11 +14,11 @@ namespace
     constexpr double kDefaultRateHz = 48000.0;
     constexpr double kMinRateHz = 8000.0;
     constexpr double kMaxRateHz = 384000.0;
-    constexpr float kTiltDbPerOctave = 3.0f;   // brightness +-1 tilts the profile by +-3 dB per octave
-    constexpr float kWarmthDb = 6.0f;          // warmth 1 lifts the fundamental by 6 dB, less above it
+    constexpr float kTiltDbPerOctave = 3.0f;   // current.brightness +-1 tilts the profile by +-3 dB per octave
+    constexpr float kWarmthDb = 6.0f;          // current.warmth 1 lifts the fundamental by 6 dB, less above it
     constexpr float kMaxLevelDb = 20.0f;
     constexpr float kSilentDb = -120.0f;
-    constexpr float kBalanceCut = 0.5f;        // full balance halves the opposite parity
+    constexpr float kBalanceCut = 0.5f;        // full current.balance halves the opposite parity
     constexpr float kMaxRandomAmount = 0.1f;
 }
 
@@ -46,20 +46,20 @@ void HarmonicBank::configure (const Settings& s) noexcept
     const float newLevel = clampValue (std::isnan (s.level) ? 0.65f : s.level, 0.0f, 1.0f);
     const float newBalance = clampValue (std::isnan (s.balance) ? 0.0f : s.balance, -1.0f, 1.0f);
 
-    const bool profileChanged = newCharacter != character || newRegion != region || newBrightness != brightness
-                                || newWarmth != warmth || newCount != count || newLevel != level || newBalance != balance;
+    const bool profileChanged = newCharacter != current.character || newRegion != current.region || newBrightness != current.brightness
+                                || newWarmth != current.warmth || newCount != current.count || newLevel != current.level || newBalance != current.balance;
 
-    character = newCharacter;
-    region = newRegion;
-    brightness = newBrightness;
-    warmth = newWarmth;
-    gain = clampValue (std::isnan (s.gain) ? 1.0f : s.gain, 0.0f, 1.0f);
-    randomPhases = s.randomPhases;
-    randomAmount = clampValue (std::isnan (s.randomAmount) ? 0.02f : s.randomAmount, 0.0f, kMaxRandomAmount);
-    seed = s.seed;
-    count = newCount;
-    level = newLevel;
-    balance = newBalance;
+    current.character = newCharacter;
+    current.region = newRegion;
+    current.brightness = newBrightness;
+    current.warmth = newWarmth;
+    current.gain = clampValue (std::isnan (s.gain) ? 1.0f : s.gain, 0.0f, 1.0f);
+    current.randomPhases = s.randomPhases;
+    current.randomAmount = clampValue (std::isnan (s.randomAmount) ? 0.02f : s.randomAmount, 0.0f, kMaxRandomAmount);
+    current.seed = s.seed;
+    current.count = newCount;
+    current.level = newLevel;
+    current.balance = newBalance;
 
     if (profileChanged)
         recomputeProfile();
@@ -69,16 +69,16 @@ void HarmonicBank::configure (const Settings& s) noexcept
 
 void HarmonicBank::recomputeProfile() noexcept
 {
-    const auto& profile = harmonicProfileDb (character, region);
+    const auto& profile = harmonicProfileDb (current.character, current.region);
     profileAmplitude.fill (0.0f);
 
-    for (int k = 1; k <= count; ++k)
+    for (int k = 1; k <= current.count; ++k)
     {
         const auto index = static_cast<size_t> (k - 1);
         const float levelDb = std::isfinite (profile[index]) ? profile[index] : kSilentDb;
-        const float tiltDb = k == 1 ? 0.0f : kTiltDbPerOctave * brightness * std::log2 (static_cast<float> (k));
+        const float tiltDb = k == 1 ? 0.0f : kTiltDbPerOctave * current.brightness * std::log2 (static_cast<float> (k));
         const float weight = index < kWarmthWeights.size() ? kWarmthWeights[index] : 0.0f;
-        const float warmDb = kWarmthDb * warmth * weight;
+        const float warmDb = kWarmthDb * current.warmth * weight;
         const float m = levelDb + tiltDb + warmDb;
 
         float a = m < kSilentDb ? 0.0f : std::pow (10.0f, std::min (m, kMaxLevelDb) / 20.0f);
@@ -86,8 +86,8 @@ void HarmonicBank::recomputeProfile() noexcept
         if (k >= 2)
         {
             const bool odd = (k % 2) == 1;
-            a *= odd ? 1.0f - kBalanceCut * std::max (-balance, 0.0f)
-                     : 1.0f - kBalanceCut * std::max (balance, 0.0f);
+            a *= odd ? 1.0f - kBalanceCut * std::max (-current.balance, 0.0f)
+                     : 1.0f - kBalanceCut * std::max (current.balance, 0.0f);
         }
 
         profileAmplitude[static_cast<size_t> (k)] = a;
@@ -96,7 +96,7 @@ void HarmonicBank::recomputeProfile() noexcept
 
 void HarmonicBank::handProfileToOscillator() noexcept
 {
-    osc.configure (count, gain, 0.0f, 0.0f, true, randomPhases, randomAmount, seedInUse);
+    osc.configure (current.count, current.gain, 0.0f, 0.0f, true, current.randomPhases, current.randomAmount, seedInUse);
     osc.setBaseAmplitudes (profileAmplitude.data(), static_cast<int> (profileAmplitude.size()));
     osc.setPhaseOffsets (nullptr, 0);
 }
@@ -108,7 +108,7 @@ void HarmonicBank::render (float* outL, float* outR, int numSamples, const float
 
 void HarmonicBank::reset() noexcept
 {
-    seedInUse = seed;
+    seedInUse = current.seed;
     handProfileToOscillator();
     osc.regenerateRandomPhases();
 }

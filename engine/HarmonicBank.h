@@ -46,17 +46,7 @@ private:
     void handProfileToOscillator() noexcept;
 
     HarmonicOscillator osc;
-    std::uint8_t character = 0;
-    std::uint8_t region = 0;
-    float brightness = 0.0f;
-    float warmth = 0.0f;
-    float gain = 1.0f;
-    bool randomPhases = false;
-    float randomAmount = 0.02f;
-    std::uint32_t seed = 0xC0FFEEu;
-    int count = kMaxCount;
-    float level = 0.65f;
-    float balance = 0.0f;
+    Settings current; // sanitised copy of the last settings
     std::uint32_t seedInUse = 0xC0FFEEu;
     std::array<float, kMaxCount + 1> profileAmplitude {};
 };

@@ -41,31 +41,31 @@ void PitchDriftCore::prepare (double rate) noexcept
 
 void PitchDriftCore::applyFilterTimes() noexcept
 {
-    firstLeft.setTimeMs (smoothing1Ms);
-    firstRight.setTimeMs (smoothing1Ms);
-    secondLeft.setTimeMs (smoothing2Ms);
-    secondRight.setTimeMs (smoothing2Ms);
+    firstLeft.setTimeMs (current.smoothing1Ms);
+    firstRight.setTimeMs (current.smoothing1Ms);
+    secondLeft.setTimeMs (current.smoothing2Ms);
+    secondRight.setTimeMs (current.smoothing2Ms);
     filtersTransparent = firstLeft.isTransparent() && firstRight.isTransparent()
                          && secondLeft.isTransparent() && secondRight.isTransparent();
 }
 
 void PitchDriftCore::configure (const Settings& s) noexcept
 {
-    const bool linking = s.linked && ! linked;
+    const bool linking = s.linked && ! current.linked;
 
-    enabled = s.enabled;
-    mode = s.mode < 2 ? s.mode : 0;
-    depthMode0 = sanitised (s.depthMode0, 0.0f, 0.0f, kPi);
-    depthMode1 = sanitised (s.depthMode1, 0.0f, 0.0f, kMaxDepthMode1);
-    blend = sanitised (s.blend, 0.0f, 0.0f, 1.0f);
-    inputGain = sanitised (s.inputGain, 0.0f, 0.0f, kMaxInputGain);
+    current.enabled = s.enabled;
+    current.mode = s.mode < 2 ? s.mode : 0;
+    current.depthMode0 = sanitised (s.depthMode0, 0.0f, 0.0f, kPi);
+    current.depthMode1 = sanitised (s.depthMode1, 0.0f, 0.0f, kMaxDepthMode1);
+    current.blend = sanitised (s.blend, 0.0f, 0.0f, 1.0f);
+    current.inputGain = sanitised (s.inputGain, 0.0f, 0.0f, kMaxInputGain);
 
     const float newSmoothing1 = sanitised (s.smoothing1Ms, 0.0f, 0.0f, kMaxSmoothingMs);
     const float newSmoothing2 = sanitised (s.smoothing2Ms, 0.0f, 0.0f, kMaxSmoothingMs);
-    const bool timesChanged = newSmoothing1 != smoothing1Ms || newSmoothing2 != smoothing2Ms;
-    smoothing1Ms = newSmoothing1;
-    smoothing2Ms = newSmoothing2;
-    linked = s.linked;
+    const bool timesChanged = newSmoothing1 != current.smoothing1Ms || newSmoothing2 != current.smoothing2Ms;
+    current.smoothing1Ms = newSmoothing1;
+    current.smoothing2Ms = newSmoothing2;
+    current.linked = s.linked;
 
     if (timesChanged)
         applyFilterTimes();
@@ -79,21 +79,21 @@ void PitchDriftCore::configure (const Settings& s) noexcept
 
 std::pair<float, float> PitchDriftCore::process (float a, float b) noexcept
 {
-    if (! enabled)
+    if (! current.enabled)
         a = b = 0.0f;
 
     if (filtersTransparent)
         return processTransparent (a, b);
 
-    const float l = firstLeft.process (finiteOrZero (inputGain * a));
-    const float m = linked ? l : firstRight.process (finiteOrZero (inputGain * b));
-    const float o = linked ? l : (1.0f - blend) * l + blend * m;
-    const float depth = mode == 1 ? depthMode1 : depthMode0;
+    const float l = firstLeft.process (finiteOrZero (current.inputGain * a));
+    const float m = current.linked ? l : firstRight.process (finiteOrZero (current.inputGain * b));
+    const float o = current.linked ? l : (1.0f - current.blend) * l + current.blend * m;
+    const float depth = current.mode == 1 ? current.depthMode1 : current.depthMode0;
 
     const auto clean = [] (float x) noexcept { return (std::isfinite (x) && ! isSubnormal (x)) ? x : 0.0f; };
 
     const float left = clean (secondLeft.process (depth * l));
-    const float right = linked ? left : clean (secondRight.process (depth * o));
+    const float right = current.linked ? left : clean (secondRight.process (depth * o));
     return { left, right };
 }
 
@@ -101,10 +101,10 @@ std::pair<float, float> PitchDriftCore::process (float a, float b) noexcept
 // state, so a later change of time starts the filters from where they would have been.
 std::pair<float, float> PitchDriftCore::processTransparent (float a, float b) noexcept
 {
-    const float l = passed (finiteOrZero (inputGain * a));
-    const float m = linked ? l : passed (finiteOrZero (inputGain * b));
-    const float o = linked ? l : (1.0f - blend) * l + blend * m;
-    const float depth = mode == 1 ? depthMode1 : depthMode0;
+    const float l = passed (finiteOrZero (current.inputGain * a));
+    const float m = current.linked ? l : passed (finiteOrZero (current.inputGain * b));
+    const float o = current.linked ? l : (1.0f - current.blend) * l + current.blend * m;
+    const float depth = current.mode == 1 ? current.depthMode1 : current.depthMode0;
 
     const auto clean = [] (float x) noexcept { return (std::isfinite (x) && ! isSubnormal (x)) ? x : 0.0f; };
 
@@ -113,7 +113,7 @@ std::pair<float, float> PitchDriftCore::processTransparent (float a, float b) no
     firstLeft.setState (l);
     secondLeft.setState (secondL);
 
-    if (linked)
+    if (current.linked)
         return { left, left };
 
     const float secondR = passed (depth * o);

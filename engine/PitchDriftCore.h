@@ -34,15 +34,7 @@ private:
     void applyFilterTimes() noexcept;
     std::pair<float, float> processTransparent (float a, float b) noexcept;
 
-    bool enabled = true;
-    std::uint8_t mode = 1;
-    float depthMode0 = 0.0f;
-    float depthMode1 = 0.25f;
-    float blend = 1.0f;
-    float inputGain = 1.0f;
-    float smoothing1Ms = 0.0f;
-    float smoothing2Ms = 5.0f;
-    bool linked = false;
+    Settings current; // sanitised copy of the last settings
     double sampleRate = 48000.0;
     bool prepared = false;
     OnePoleLowpass firstLeft, firstRight, secondLeft, secondRight;

@@ -51,30 +51,30 @@ void PlacementPanCore::prepare (double rate) noexcept
 
 void PlacementPanCore::recomputeCoefficients() noexcept
 {
-    positionCoefficient = smoothingCoefficient (positionSmoothingMs, sampleRate);
-    gainCoefficient = smoothingCoefficient (gainSmoothingMs, sampleRate);
+    positionCoefficient = smoothingCoefficient (current.positionSmoothingMs, sampleRate);
+    gainCoefficient = smoothingCoefficient (current.gainSmoothingMs, sampleRate);
 }
 
 void PlacementPanCore::configure (const Settings& s) noexcept
 {
-    const bool linking = s.linkedInputs && ! linkedInputs;
+    const bool linking = s.linkedInputs && ! current.linkedInputs;
 
-    enabled = s.enabled;
-    law = s.law < 2 ? s.law : static_cast<std::uint8_t> (decibelLaw);
-    levelDb = sanitised (s.levelDb, 0.0f, kMinLevelDb, kMaxLevelDb);
-    baseGain = dbToGain (levelDb);
-    depthDb = sanitised (s.depthDb, 0.0f, 0.0f, kMaxDepthDb);
-    opposite = s.opposite;
-    width = sanitised (s.width, 0.0f, 0.0f, 1.0f);
-    separation = sanitised (s.separation, 1.0f, 0.0f, 1.0f);
-    inputScale = sanitised (s.inputScale, 1.0f, 0.0f, kMaxInputScale);
-    positionSmoothingMs = sanitised (s.positionSmoothingMs, 0.0f, 0.0f, kMaxSmoothingMs);
-    gainSmoothingMs = sanitised (s.gainSmoothingMs, 0.0f, 0.0f, kMaxSmoothingMs);
-    linkedInputs = s.linkedInputs;
+    current.enabled = s.enabled;
+    current.law = s.law < 2 ? s.law : static_cast<std::uint8_t> (decibelLaw);
+    current.levelDb = sanitised (s.levelDb, 0.0f, kMinLevelDb, kMaxLevelDb);
+    baseGain = dbToGain (current.levelDb);
+    current.depthDb = sanitised (s.depthDb, 0.0f, 0.0f, kMaxDepthDb);
+    current.opposite = s.opposite;
+    current.width = sanitised (s.width, 0.0f, 0.0f, 1.0f);
+    current.separation = sanitised (s.separation, 1.0f, 0.0f, 1.0f);
+    current.inputScale = sanitised (s.inputScale, 1.0f, 0.0f, kMaxInputScale);
+    current.positionSmoothingMs = sanitised (s.positionSmoothingMs, 0.0f, 0.0f, kMaxSmoothingMs);
+    current.gainSmoothingMs = sanitised (s.gainSmoothingMs, 0.0f, 0.0f, kMaxSmoothingMs);
+    current.linkedInputs = s.linkedInputs;
     recomputeCoefficients();
     lastTargetsValid = false;
-    mirroredDecibel = enabled && law == decibelLaw && depthDb != 0.0f && opposite && separation == 1.0f
-                      && inputScale == 1.0f && linkedInputs && positionCoefficient == 0.0 && gainCoefficient == 0.0;
+    mirroredDecibel = current.enabled && current.law == decibelLaw && current.depthDb != 0.0f && current.opposite && current.separation == 1.0f
+                      && current.inputScale == 1.0f && current.linkedInputs && positionCoefficient == 0.0 && gainCoefficient == 0.0;
 
     if (linking)
     {
@@ -86,25 +86,25 @@ void PlacementPanCore::configure (const Settings& s) noexcept
 std::pair<float, float> PlacementPanCore::targetGains (float posL, float posR) const noexcept
 {
     const float g = baseGain;
-    const bool panning = enabled && ((law == decibelLaw && depthDb != 0.0f) || (law == equalPowerLaw && width != 0.0f));
+    const bool panning = current.enabled && ((current.law == decibelLaw && current.depthDb != 0.0f) || (current.law == equalPowerLaw && current.width != 0.0f));
 
     if (! panning)
         return { g, g };
 
-    if (law == equalPowerLaw)
+    if (current.law == equalPowerLaw)
     {
-        const float angleL = (width * posL + 1.0f) * kQuarterPi;
-        const float angleR = linkedInputs ? angleL : (width * posR + 1.0f) * kQuarterPi;
+        const float angleL = (current.width * posL + 1.0f) * kQuarterPi;
+        const float angleR = current.linkedInputs ? angleL : (current.width * posR + 1.0f) * kQuarterPi;
         return { clampValue (std::cos (angleL) * g, 0.0f, g), clampValue (std::sin (angleR) * g, 0.0f, g) };
     }
 
-    const float left = dbToGain (depthDb * posL + levelDb);
+    const float left = dbToGain (current.depthDb * posL + current.levelDb);
 
     // Opposite movement of one shared position mirrors the left gain around the base gain.
-    if (opposite && posR == posL && left > 0.0f)
+    if (current.opposite && posR == posL && left > 0.0f)
         return { left, g * g / left };
 
-    return { left, dbToGain (depthDb * (opposite ? -posR : posR) + levelDb) };
+    return { left, dbToGain (current.depthDb * (current.opposite ? -posR : posR) + current.levelDb) };
 }
 
 std::pair<float, float> PlacementPanCore::process (float mL, float mR) noexcept
@@ -113,11 +113,11 @@ std::pair<float, float> PlacementPanCore::process (float mL, float mR) noexcept
         return mirroredDecibelGains (static_cast<float> (clampValue (finiteOrZero (mL), -1.0, 1.0)));
 
     const double inL = finiteOrZero (mL);
-    const double inR = linkedInputs ? inL : finiteOrZero (mR);
+    const double inR = current.linkedInputs ? inL : finiteOrZero (mR);
 
-    const double t = (inL + inR) * 0.5 * (1.0 - separation);
-    const double uL = clampValue ((inL * separation + t) * inputScale, -1.0, 1.0);
-    const double uR = clampValue ((inR * separation + t) * inputScale, -1.0, 1.0);
+    const double t = (inL + inR) * 0.5 * (1.0 - current.separation);
+    const double uL = clampValue ((inL * current.separation + t) * current.inputScale, -1.0, 1.0);
+    const double uR = clampValue ((inR * current.separation + t) * current.inputScale, -1.0, 1.0);
 
     if (positionCoefficient > 0.0)
     {
@@ -161,8 +161,8 @@ std::pair<float, float> PlacementPanCore::mirroredDecibelGains (float position) 
 
     if (! lastTargetsValid || p != lastPositionLeft || p != lastPositionRight)
     {
-        const float left = dbToGain (depthDb * position + levelDb);
-        lastTargets = { left, left > 0.0f ? baseGain * baseGain / left : dbToGain (depthDb * -position + levelDb) };
+        const float left = dbToGain (current.depthDb * position + current.levelDb);
+        lastTargets = { left, left > 0.0f ? baseGain * baseGain / left : dbToGain (current.depthDb * -position + current.levelDb) };
         lastPositionLeft = lastPositionRight = p;
         lastTargetsValid = true;
     }

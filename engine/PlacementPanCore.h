@@ -37,18 +37,8 @@ private:
     std::pair<float, float> targetGains (float posL, float posR) const noexcept;
     std::pair<float, float> mirroredDecibelGains (float position) noexcept;
 
-    bool enabled = true;
-    std::uint8_t law = decibelLaw;
-    float levelDb = 0.0f;
+    Settings current; // sanitised copy of the last settings
     float baseGain = 1.0f; // levelDb as a gain, kept so the per-sample law needs one exponential
-    float depthDb = 0.5f;
-    bool opposite = true;
-    float width = 0.0f;
-    float separation = 1.0f;
-    float inputScale = 1.0f;
-    float positionSmoothingMs = 0.0f;
-    float gainSmoothingMs = 0.0f;
-    bool linkedInputs = true;
     double sampleRate = 48000.0;
     bool prepared = false;
     double positionCoefficient = 0.0;
