@@ -1,6 +1,6 @@
 #include "settings/EngineModeSettings.h"
 
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 #include <limits>
 #include <optional>
@@ -76,7 +76,7 @@ EngineModeSettings& EngineModeSettings::getInstance()
 
 juce::File EngineModeSettings::defaultFile()
 {
-    return platform::SpecialFolders::userHome().getChildFile (".corvadyn").getChildFile ("corvadyn-enginemode.json");
+    return platform::UserFolders::userHome().getChildFile (".corvadyn").getChildFile ("corvadyn-enginemode.json");
 }
 
 EngineModeSettings::EngineModeSettings (juce::File modeFile)

@@ -1,6 +1,6 @@
 #include "settings/SettingsScopeManager.h"
 
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 namespace pellingworth::ui::settings
 {
@@ -89,7 +89,7 @@ juce::File SettingsScopeManager::scopeFileFor (const Options& options)
 {
    #if JUCE_LINUX || JUCE_BSD
     // JUCE would use the home folder here; the file belongs with the other roaming settings.
-    const auto folder = platform::SpecialFolders::roamingApplicationData()
+    const auto folder = platform::UserFolders::roamingApplicationData()
                             .getChildFile (options.folderName.isNotEmpty() ? options.folderName : options.applicationName);
 
     return options.filenameSuffix.startsWithChar ('.')

@@ -7,7 +7,7 @@ namespace pellingworth::platform
 /** The per-user shell folders the maker's files live in. On Windows they are the roaming
     application-data folder and the user's profile; elsewhere the nearest equivalents that
     JUCE knows (~/.config or $XDG_CONFIG_HOME, and $HOME on Linux). */
-class SpecialFolders
+class UserFolders
 {
 public:
     /** Settings that follow the user between machines. */
