@@ -66,8 +66,6 @@ juce::Image paintOnBlack (juce::Rectangle<float> bounds,
     return image;
 }
 
-bool nearColour (juce::Colour pixel, juce::Colour wanted, int tolerance) { return channelDistance (pixel, wanted) <= tolerance; }
-
 // Whether some pixel of the column within +-radius of y is closer to the colour than to black by a clear margin.
 bool columnShows (const juce::Image& image, int x, float y, int radius, juce::Colour colour)
 {
