@@ -113,14 +113,16 @@ namespace
             body (i, nextValue (s));
     }
 
-    float fadedSample (float x, float gain) noexcept
-    {
-        return std::isfinite (x) ? gain * x : 0.0f;
-    }
-
     bool isFault (float x, bool limitMagnitude) noexcept
     {
         return ! std::isfinite (x) || (limitMagnitude && std::abs (x) > kGuardLimit);
+    }
+
+    // A sample the guard refuses is silenced rather than faded: a fade of a runaway value would
+    // still deliver it at nearly full scale.
+    float fadedSample (float x, float gain, bool limitMagnitude) noexcept
+    {
+        return isFault (x, limitMagnitude) ? 0.0f : gain * x;
     }
 }
 
@@ -704,9 +706,9 @@ void HumEngine::guardOutput (int sourceFault, float* dstL, float* dstR, int n, b
         if (fadeCount < kGuardFadeSamples)
             gain = 1.0f - static_cast<float> (fadeCount++) * kGuardFadeStep;
 
-        dstL[i] = fadedSample (dstL[i], gain);
+        dstL[i] = fadedSample (dstL[i], gain, limitMagnitude);
         if (stereo)
-            dstR[i] = fadedSample (dstR[i], gain);
+            dstR[i] = fadedSample (dstR[i], gain, limitMagnitude);
     }
 
     cleanBlocks = faultFound ? 0 : cleanBlocks + 1;

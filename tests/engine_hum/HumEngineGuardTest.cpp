@@ -76,10 +76,7 @@ TEST (HumEngineGuard, FaultFadesOutOverSixtyFourSamplesAndTenCleanBlocksRelease)
         for (int i = 0; i < c.index; ++i)
             ASSERT_EQ (out[std::size_t (i)], reference[std::size_t (i)]) << "before the fault, sample " << i;
 
-        if (std::isfinite (c.value))
-            EXPECT_GT (out[std::size_t (c.index)], 8.0f); // the tripping sample itself is not attenuated
-        else
-            EXPECT_EQ (out[std::size_t (c.index)], 0.0f);
+        EXPECT_EQ (out[std::size_t (c.index)], 0.0f) << "the tripping sample never reaches the output";
 
         // Gain 63/64 down to 1/64 after the fault, continuing into the next block when it runs out.
         int faded = 1;

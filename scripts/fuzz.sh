@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer) in their own
+# build folder and runs each for the given number of seconds (default 60), starting from its kept
+# corpus. New inputs go to build/fuzz/corpus/<target>; a crash input is written to build/fuzz/findings.
+# Usage: scripts/fuzz.sh [seconds-per-target] [target...]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/fuzz"
+seconds="${1:-60}"
+shift || true
+
+if ! command -v clang++ > /dev/null || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a > /dev/null 2>&1; then
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+fi
+
+# JUCE is compiled once more here, by clang; keep the machine usable for others meanwhile.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DQUORVELLE_FUZZ=ON -DQUORVELLE_BUILD_TESTS=OFF -DQUORVELLE_BUILD_BENCH=OFF
+cmake --build "$build" --parallel "${QUORVELLE_FUZZ_JOBS:-3}"
+
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && mapfile -t targets < "$build/fuzz-targets.txt"
+
+export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=0:allocator_may_return_null=1"
+export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+failed=()
+for target in "${targets[@]}"; do
+    corpus="$build/corpus/$target"
+    findings="$build/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    log="$build/$target.log"
+    echo "== $target: ${seconds} s"
+    if "$build/tests/fuzz/quorvelle_fuzz_$target" "$corpus" "$root/tests/fuzz/corpus/$target" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
+        -artifact_prefix="$findings/" -print_final_stats=1 > "$log" 2>&1; then
+        status="no finding"
+    else
+        status="FINDING (see $log and $findings)"
+        failed+=("$target")
+    fi
+    runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+    rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
+    echo "   ${runs:-?} executions, ${rate:-?} per second: $status"
+    grep -m3 -E 'ERROR:|runtime error:|FUZZ PROPERTY FAILED|JUCE Assertion' "$log" || true
+done
+
+[ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]}"; exit 1; }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quorvelle_fuzz
+{
+/** A home folder of the run's own, so the settings files the plug-in reads and writes stay out of
+    the user's; removed at exit. */
+class PrivateHome
+{
+public:
+    PrivateHome();
+    ~PrivateHome();
+
+    const juce::File& get() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+};
+
+/** What a target keeps from one input to the next: a private home, JUCE's GUI subsystem and the
+    target's own objects. A fuzzer has no end hook, so the session tears down from an exit handler
+    registered after the first input, which therefore runs before the destructors of the statics
+    JUCE made along the way (tearing down JUCE after those would touch freed memory). */
+class FuzzSession
+{
+public:
+    static const juce::File& home();
+
+    /** The one T of this run, made on first use after JUCE has started. */
+    template <typename T>
+    static T& keep()
+    {
+        static std::unique_ptr<T> object;
+        if (object == nullptr)
+        {
+            start();
+            object = std::make_unique<T>();
+            releases().push_back ([] { object.reset(); });
+        }
+        return *object;
+    }
+
+    /** Call at the end of each input. */
+    static void inputDone();
+
+private:
+    static void start();
+    static std::vector<std::function<void()>>& releases();
+    static void shutDown();
+};
+} // namespace quorvelle_fuzz
