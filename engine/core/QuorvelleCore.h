@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/dsp/HumEngine.h"
-#include "engine/dsp/LaneSettings.h"
 #include "engine/core/ParameterCache.h"
 #include "engine/core/ParameterIds.h"
+#include "engine/dsp/HumEngine.h"
+#include "engine/dsp/LaneSettings.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -115,7 +116,7 @@ private:
     float outputSmoothing = 1.0f;
     std::atomic<bool> snapRequest { false };
     std::atomic<float> snapGain { 1.0f };
-    double sampleRate = 48000.0;
+    double sampleRate = rates::kDefaultHz<double>;
     int blockSize = 512;
     int maximumBlockSize = 0;
     std::atomic<bool> prepared { false };

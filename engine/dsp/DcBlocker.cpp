@@ -1,6 +1,7 @@
 #include "engine/dsp/DcBlocker.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 
@@ -9,9 +10,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 8000.0f;
-    constexpr float kMaxRateHz = 192000.0f;
     constexpr float kCutoffHz = 5.0f;
     constexpr float kMinConfiguredCutoffHz = 2.0f;
     constexpr float kMaxConfiguredCutoffHz = 40.0f;
@@ -20,9 +18,9 @@ namespace
 void DcBlocker::prepare (float rate) noexcept
 {
     if (! std::isfinite (rate) || rate <= 0.0f)
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<float>;
 
-    sampleRate = clampValue (rate, kMinRateHz, kMaxRateHz);
+    sampleRate = clampValue (rate, rates::kMinEngineHz<float>, rates::kMaxEngineHz<float>);
     core.setSampleRate (sampleRate);
     core.setCutoffHz (kCutoffHz);
     lastEnabled = enabled;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/DcFilterCore.h"
+#include "engine/dsp/SampleRates.h"
 
 namespace pellingworth::quorvelle
 {
@@ -26,7 +27,7 @@ private:
     bool enabled = true;
     float cutoffHz = 5.0f;
     DcFilterCore core;
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     bool prepared = false;
     bool lastEnabled = true;
     bool clearPending = false;

@@ -1,6 +1,7 @@
 #include "engine/dsp/DcFilterCore.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,23 +11,21 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 1000.0f;
     constexpr float kDefaultCutoffHz = 5.0f;
     constexpr float kMinCutoffHz = 1.0f;
     constexpr float kMaxCutoffHz = 50.0f;
     constexpr float kMaxCutoffShareOfRate = 0.225f;
     constexpr float kMinCoefficient = 0.9f;
-    constexpr float kMaxCoefficient = 0.9999f;
+    constexpr float kMaxCoefficient = 0.99999f; // below 1, and high enough for a 5 Hz corner at 384 kHz
     constexpr float kTwoPi = 6.2831855f;
 }
 
 void DcFilterCore::setSampleRate (float rate) noexcept
 {
     if (! std::isfinite (rate))
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<float>;
 
-    sampleRate = std::max (rate, kMinRateHz);
+    sampleRate = std::max (rate, rates::kMinBlockHz<float>);
     ready = true;
     recompute();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/dsp/SampleRates.h"
+
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -45,7 +48,7 @@ private:
 
     static constexpr float kOutputFloor = 1.0e-20f;
 
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     float cutoffHz = 5.0f;
     float coefficient = 0.9993455f;
     bool ready = false;

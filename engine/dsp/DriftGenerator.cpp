@@ -1,6 +1,7 @@
 #include "engine/dsp/DriftGenerator.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 #include "engine/dsp/SineCosine.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr double kDefaultRateHz = 48000.0;
-    constexpr double kMinRateHz = 1000.0;
     constexpr double kContinuityDecaySeconds = 0.0042;
     constexpr double kWalkMeanSeconds = 2.0;
     constexpr double kWalkReferenceRateHz = 48000.0; // walk steps are scaled so their spread does not depend on the rate
@@ -35,7 +34,7 @@ DriftGenerator::DriftGenerator() noexcept
 
 void DriftGenerator::setSampleRate (double rate) noexcept
 {
-    sampleRate = (std::isfinite (rate) && rate >= kMinRateHz) ? rate : kDefaultRateHz;
+    sampleRate = (std::isfinite (rate) && rate >= rates::kMinBlockHz<double>) ? rate : rates::kDefaultHz<double>;
     recomputeCoefficients();
 }
 
@@ -93,8 +92,8 @@ double DriftGenerator::uniformDraw() noexcept
 
 double DriftGenerator::next() noexcept
 {
-    if (! std::isfinite (sampleRate) || sampleRate < kMinRateHz)
-        setSampleRate (kDefaultRateHz);
+    if (! std::isfinite (sampleRate) || sampleRate < rates::kMinBlockHz<double>)
+        setSampleRate (rates::kDefaultHz<double>);
 
     if (! std::isfinite (sinePhase) || ! std::isfinite (walkPosition) || ! std::isfinite (walkMean)
         || ! std::isfinite (continuity))

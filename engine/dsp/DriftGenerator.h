@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/MersenneTwister.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cstdint>
 
@@ -57,7 +58,7 @@ private:
     bool walkEnabled = false;
     double walkStep = 0.0;
     double damping = 0.0;
-    double sampleRate = 48000.0;
+    double sampleRate = rates::kDefaultHz<double>;
     double sinePhase = 0.0;
     double lastOutput = 0.0;
     double walkPosition = 0.0;

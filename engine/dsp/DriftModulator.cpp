@@ -1,6 +1,7 @@
 #include "engine/dsp/DriftModulator.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 1000.0f;
     constexpr float kDefaultDepth = 0.15f;
     constexpr float kDefaultDriftRateHz = 0.12f;
     constexpr float kMinDriftRateHz = 0.02f;
@@ -31,9 +30,9 @@ namespace
 void DriftModulator::prepare (float rate) noexcept
 {
     if (! std::isfinite (rate) || rate <= 0.0f)
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<float>;
 
-    sampleRate = std::max (rate, kMinRateHz);
+    sampleRate = std::max (rate, rates::kMinBlockHz<float>);
     generator.setSampleRate (sampleRate);
     prepared = true;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/DriftGenerator.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cstdint>
 
@@ -42,7 +43,7 @@ private:
     std::uint8_t shape = 0;
     float walkShare = 0.3f;
     std::uint32_t seed = 0;
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     bool prepared = false;
     float lastValue = 0.0f;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/CharacterTables.h"
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +12,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr double kDefaultRateHz = 48000.0;
-    constexpr double kMinRateHz = 8000.0;
-    constexpr double kMaxRateHz = 384000.0;
     constexpr float kTiltDbPerOctave = 3.0f;   // current.brightness +-1 tilts the profile by +-3 dB per octave
     constexpr float kWarmthDb = 6.0f;          // current.warmth 1 lifts the fundamental by 6 dB, less above it
     constexpr float kMaxLevelDb = 20.0f;
@@ -31,9 +29,9 @@ HarmonicBank::HarmonicBank() noexcept
 void HarmonicBank::prepare (double rate) noexcept
 {
     if (! std::isfinite (rate) || rate < 0.0)
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<double>;
 
-    osc.setSampleRate (clampValue (rate, kMinRateHz, kMaxRateHz));
+    osc.setSampleRate (clampValue (rate, rates::kMinEngineHz<double>, rates::kMaxEngineHz<double>));
 }
 
 void HarmonicBank::configure (const Settings& s) noexcept

@@ -1,6 +1,7 @@
 #include "engine/dsp/HarmonicOscillator.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 #include "engine/dsp/SineCosine.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr double kDefaultRateHz = 48000.0;
-    constexpr double kMaxRateHz = 384000.0;
     constexpr float kMaxGain = 10.0f;
     constexpr float kMinSlope = -24.0f;
     constexpr float kMaxSlope = 6.0f;
@@ -55,9 +54,9 @@ HarmonicOscillator::HarmonicOscillator() noexcept
 void HarmonicOscillator::setSampleRate (double rate) noexcept
 {
     if (! std::isfinite (rate) || rate < 0.0)
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<double>;
 
-    sampleRate = clampValue (rate, 1.0, kMaxRateHz);
+    sampleRate = clampValue (rate, 1.0, rates::kMaxEngineHz<double>);
     prepared = true;
     recomputeAmplitudes();
     regenerateRandomPhases();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/dsp/SampleRates.h"
+
+
 #include <array>
 #include <cstdint>
 
@@ -36,7 +39,7 @@ private:
     template <int Length>
     void sumChunkOf (const float* phases, int variableLength, double* sums) const noexcept;
 
-    double sampleRate = 48000.0;
+    double sampleRate = rates::kDefaultHz<double>;
     int count = 8;
     float gain = 1.0f;
     float oddEven = 0.0f;

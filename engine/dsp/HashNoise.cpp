@@ -2,6 +2,7 @@
 
 #include "engine/dsp/CharacterTables.h"
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 1000.0f;
     constexpr float kMaxGain = 2.0f;
 }
 
@@ -25,9 +24,9 @@ float HashNoise::densityFor (std::uint8_t character, float laneDensity) noexcept
 void HashNoise::prepare (float rate) noexcept
 {
     if (! std::isfinite (rate) || rate <= 0.0f)
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<float>;
 
-    sampleRate = std::max (rate, kMinRateHz);
+    sampleRate = std::max (rate, rates::kMinBlockHz<float>);
     core.prepare (sampleRate);
     prepared = true;
 }

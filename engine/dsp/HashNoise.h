@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/HashNoiseCore.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cstdint>
 
@@ -36,7 +37,7 @@ private:
     float tilt = 0.5f;
     float gain = 1.0f;
     std::uint32_t seed = kDefaultSeed;
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     bool prepared = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/dsp/HashNoiseCore.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 
@@ -9,8 +10,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 1000.0f;
     constexpr double kTwoPi = 6.283185307179586;
     constexpr double kHighPassHz = 80.0;
     constexpr double kLowPassHz = 8000.0;
@@ -27,7 +26,7 @@ namespace
 
     bool usableRate (float rate) noexcept
     {
-        return std::isfinite (rate) && rate >= kMinRateHz;
+        return std::isfinite (rate) && rate >= rates::kMinBlockHz<float>;
     }
 
     // The generator and filter states, held in locals while a block renders.
@@ -70,7 +69,7 @@ namespace
 
 void HashNoiseCore::prepare (float rate) noexcept
 {
-    sampleRate = usableRate (rate) ? rate : kDefaultRateHz;
+    sampleRate = usableRate (rate) ? rate : rates::kDefaultHz<float>;
     c80 = onePoleCoefficient (kHighPassHz, sampleRate);
     c8k = onePoleCoefficient (kLowPassHz, sampleRate);
     c1k = onePoleCoefficient (kTiltHz, sampleRate);
@@ -109,7 +108,7 @@ void HashNoiseCore::render (float* out, int numSamples) noexcept
         return;
 
     if (! prepared || ! usableRate (sampleRate))
-        prepare (kDefaultRateHz);
+        prepare (rates::kDefaultHz<float>);
 
     NoiseStates st { noiseState, highPassState, bandState, tiltState };
 

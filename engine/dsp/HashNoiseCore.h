@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/dsp/SampleRates.h"
+
+
 #include <cstdint>
 
 namespace pellingworth::quorvelle
@@ -24,7 +27,7 @@ private:
     float tilt = 0.0f;
     float gain = 1.0f;
     std::uint32_t seed = kInitialSeed;
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     bool prepared = false;
     std::uint32_t noiseState = kInitialSeed;
     float highPassState = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/CharacterTables.h"
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr double kDefaultRateHz = 48000.0;
     constexpr uint32_t kDefaultBlockSamples = 512;
 
     constexpr int32_t kMaxHarmonicDensity = 3;
@@ -162,10 +162,12 @@ LaneSettings HumEngine::sanitizeParameters (const LaneSettings& in) noexcept
 //==============================================================================
 void HumEngine::prepare (double rate, uint32_t maxBlockSize)
 {
-    sampleRate = (std::isfinite (rate) && rate > 0.0) ? rate : kDefaultRateHz;
+    sampleRate = (std::isfinite (rate) && rate > 0.0) ? rate : rates::kDefaultHz<double>;
     maxBlock = maxBlockSize == 0 ? kDefaultBlockSamples : std::min (maxBlockSize, kMaxBlockSamples);
 
-    if (sampleRate < kMinServedRateHz || sampleRate > kMaxServedRateHz)
+    // Outside the rates the synthesis is built for, its pitch and filters would be wrong: the engine then
+    // adds no hum and passes its input through, guarded.
+    if (sampleRate < rates::kMinEngineHz<double> || sampleRate > rates::kMaxEngineHz<double>)
     {
         prepared = false;
         analyser.release();

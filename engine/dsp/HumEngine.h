@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/analysis/SpectrumAnalyzer.h"
 #include "engine/dsp/DcBlocker.h"
 #include "engine/dsp/DriftModulator.h"
 #include "engine/dsp/HarmonicBank.h"
@@ -13,7 +14,7 @@
 #include "engine/dsp/PitchDriftStage.h"
 #include "engine/dsp/PlacementPanner.h"
 #include "engine/dsp/RippleGenerator.h"
-#include "engine/analysis/SpectrumAnalyzer.h"
+#include "engine/dsp/SampleRates.h"
 #include "engine/dsp/StereoSpreadStage.h"
 
 #include <array>
@@ -32,11 +33,6 @@ class HumEngine
 public:
     /** Largest block a process call accepts, whatever prepare was given; callers split longer blocks. */
     static constexpr uint32_t kMaxBlockSamples = 16384;
-
-    /** Rates the synthesis is built for. Prepared at any other rate the engine adds no hum: it passes
-        its input through, guarded, because its pitch and filters would be wrong there. */
-    static constexpr double kMinServedRateHz = 8000.0;
-    static constexpr double kMaxServedRateHz = 384000.0;
 
     HumEngine();
 
@@ -122,7 +118,7 @@ private:
     bool hasApplied = false;
     uint32_t lastSeed = 0;
     bool lastSeedValid = false;
-    double sampleRate = 48000.0;
+    double sampleRate = rates::kDefaultHz<double>;
     uint32_t maxBlock = 512;
     bool prepared = false;
     bool driftActive = false;

@@ -1,6 +1,7 @@
 #include "engine/dsp/HumLevelStage.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 
@@ -9,9 +10,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 8000.0f;
-    constexpr float kMaxRateHz = 192000.0f;
     constexpr float kDefaultLevelDb = -45.0f;
     constexpr float kMinLevelDb = -80.0f;
     constexpr float kDefaultTimeMs = 50.0f;
@@ -21,9 +19,9 @@ namespace
 void HumLevelStage::prepare (float rate, int maxBlockSize) noexcept
 {
     if (! std::isfinite (rate) || rate <= 0.0f)
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<float>;
 
-    sampleRate = clampValue (rate, kMinRateHz, kMaxRateHz);
+    sampleRate = clampValue (rate, rates::kMinEngineHz<float>, rates::kMaxEngineHz<float>);
     maxBlock = maxBlockSize > 0 ? maxBlockSize : 1;
     gain.setSampleRate (sampleRate);
     prepared = true;

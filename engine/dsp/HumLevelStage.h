@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ParamSmoother.h"
+#include "engine/dsp/SampleRates.h"
 
 namespace pellingworth::quorvelle
 {
@@ -34,7 +35,7 @@ private:
     float levelDb = -45.0f;
     bool glide = true;
     float timeMs = 50.0f;
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     int maxBlock = 1;
     bool prepared = false;
     ParamSmoother gain;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/dsp/SampleRates.h"
+
+
 namespace pellingworth::quorvelle
 {
 
@@ -27,7 +30,7 @@ private:
 
     static constexpr float kDefaultWindowMs = 300.0f;
 
-    double sampleRate = 48000.0;
+    double sampleRate = rates::kDefaultHz<double>;
     float windowMs = kDefaultWindowMs;
     float keep = 0.0f;
     float take = 1.0f;

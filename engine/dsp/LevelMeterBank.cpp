@@ -1,6 +1,7 @@
 #include "engine/dsp/LevelMeterBank.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,16 +11,13 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 8000.0f;
-    constexpr float kMaxRateHz = 192000.0f;
     constexpr int kDefaultBlock = 512;
     constexpr int kMaxBlock = 8192;
 }
 
 void LevelMeterBank::prepare (float rate, int maxBlockSize)
 {
-    sampleRate = (std::isfinite (rate) && rate > 0.0f) ? clampValue (rate, kMinRateHz, kMaxRateHz) : kDefaultRateHz;
+    sampleRate = (std::isfinite (rate) && rate > 0.0f) ? clampValue (rate, rates::kMinEngineHz<float>, rates::kMaxEngineHz<float>) : rates::kDefaultHz<float>;
     maxBlock = maxBlockSize < 1 ? kDefaultBlock : std::min (maxBlockSize, kMaxBlock);
 
     for (auto& meter : meters)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/LevelMeter.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <array>
 #include <vector>
@@ -34,7 +35,7 @@ private:
 
     float windowMs = kWindowMs;
     std::array<LevelMeter, numMeters> meters {};
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     int maxBlock = 0;
     bool prepared = false;
     std::vector<float> silence;

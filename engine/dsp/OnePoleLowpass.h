@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ private:
 
     static constexpr float kMaxTimeMs = 2000.0f;
 
-    double sampleRate = 48000.0;
+    double sampleRate = rates::kDefaultHz<double>;
     float timeMs = 0.0f;
     double coefficient = 0.0;
     double oneMinusCoefficient = 1.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 #include <limits>
@@ -71,13 +72,11 @@ public:
 
 private:
     void recompute() noexcept;
-
-    static constexpr double kDefaultRateHz = 48000.0;
     static constexpr float kDefaultTimeMs = 20.0f;
     static constexpr float kMaxTimeMs = 2000.0f;
     static constexpr float kSettledTolerance = 1.0e-6f;
 
-    double sampleRate = kDefaultRateHz;
+    double sampleRate = rates::kDefaultHz<double>;
     float timeMs = kDefaultTimeMs;
     float a = 0.0f;
     float b = 1.0f;

@@ -1,6 +1,7 @@
 #include "engine/dsp/PitchDriftCore.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 
@@ -9,8 +10,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr double kDefaultRateHz = 48000.0;
-    constexpr double kMinRateHz = 1000.0;
     constexpr float kPi = 3.14159265f;
     constexpr float kMaxDepthMode1 = 2.0f;
     constexpr float kMaxInputGain = 2.0f;
@@ -30,7 +29,7 @@ namespace
 
 void PitchDriftCore::prepare (double rate) noexcept
 {
-    sampleRate = (std::isfinite (rate) && rate >= kMinRateHz) ? rate : kDefaultRateHz;
+    sampleRate = (std::isfinite (rate) && rate >= rates::kMinBlockHz<double>) ? rate : rates::kDefaultHz<double>;
 
     for (auto* filter : { &firstLeft, &firstRight, &secondLeft, &secondRight })
         filter->setSampleRate (sampleRate);

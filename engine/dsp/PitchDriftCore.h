@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/OnePoleLowpass.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cstdint>
 #include <utility>
@@ -35,7 +36,7 @@ private:
     std::pair<float, float> processTransparent (float a, float b) noexcept;
 
     Settings current; // sanitised copy of the last settings
-    double sampleRate = 48000.0;
+    double sampleRate = rates::kDefaultHz<double>;
     bool prepared = false;
     OnePoleLowpass firstLeft, firstRight, secondLeft, secondRight;
     bool filtersTransparent = true; // both times 0: the filters only pass their inputs on

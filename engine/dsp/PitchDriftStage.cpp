@@ -1,6 +1,7 @@
 #include "engine/dsp/PitchDriftStage.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 1000.0f;
     constexpr float kMaxDepthHz = 2.0f;
     constexpr float kMaxInputGain = 2.0f;
     constexpr float kMaxSmoothingMs = 200.0f;
@@ -29,9 +28,9 @@ namespace
 void PitchDriftStage::prepare (float rate) noexcept
 {
     if (! std::isfinite (rate) || rate <= 0.0f)
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<float>;
 
-    sampleRate = std::max (rate, kMinRateHz);
+    sampleRate = std::max (rate, rates::kMinBlockHz<float>);
     core.prepare (sampleRate);
     pushSettings();
     prepared = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/PitchDriftCore.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <utility>
 
@@ -36,7 +37,7 @@ private:
     float inputGain = 1.0f;
     float smoothing1Ms = 0.0f;
     float smoothing2Ms = 5.0f;
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     bool prepared = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/dsp/PlacementPanCore.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 
@@ -9,8 +10,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr double kDefaultRateHz = 48000.0;
-    constexpr double kMinRateHz = 1000.0;
     constexpr float kMinLevelDb = -60.0f;
     constexpr float kMaxLevelDb = 12.0f;
     constexpr float kMaxDepthDb = 12.0f;
@@ -43,7 +42,7 @@ namespace
 
 void PlacementPanCore::prepare (double rate) noexcept
 {
-    sampleRate = (std::isfinite (rate) && rate >= kMinRateHz) ? rate : kDefaultRateHz;
+    sampleRate = (std::isfinite (rate) && rate >= rates::kMinBlockHz<double>) ? rate : rates::kDefaultHz<double>;
     recomputeCoefficients();
     reset();
     prepared = true;

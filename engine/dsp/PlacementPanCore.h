@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/dsp/SampleRates.h"
+
+
 #include <cstdint>
 #include <utility>
 
@@ -39,7 +42,7 @@ private:
 
     Settings current; // sanitised copy of the last settings
     float baseGain = 1.0f; // levelDb as a gain, kept so the per-sample law needs one exponential
-    double sampleRate = 48000.0;
+    double sampleRate = rates::kDefaultHz<double>;
     bool prepared = false;
     double positionCoefficient = 0.0;
     double gainCoefficient = 0.0;

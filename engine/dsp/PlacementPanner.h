@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/PlacementPanCore.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <utility>
 
@@ -34,7 +35,7 @@ private:
     float scale = 1.0f;
     float positionSmoothingMs = 0.0f;
     float gainSmoothingMs = 5.0f;
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     bool prepared = false;
 };
 

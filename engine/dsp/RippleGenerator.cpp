@@ -2,6 +2,7 @@
 
 #include "engine/dsp/CharacterTables.h"
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 
@@ -10,7 +11,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
     constexpr float kDefaultCutoffHz = 250.0f;
     constexpr float kMaxCutoffHz = 20000.0f;
     constexpr float kTwoPi = 6.2831855f;
@@ -31,7 +31,7 @@ RippleGenerator::Settings RippleGenerator::settingsFor (std::uint8_t character, 
 void RippleGenerator::prepare (float rate) noexcept
 {
     if (! std::isfinite (rate) || rate <= 0.0f)
-        rate = kDefaultRateHz;
+        rate = rates::kDefaultHz<float>;
 
     oscillator.setSampleRate (rate);
     lowpass.setSampleRate (rate);

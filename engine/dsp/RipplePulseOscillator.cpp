@@ -2,6 +2,7 @@
 
 #include "engine/dsp/FloatSafety.h"
 #include "engine/dsp/PulseMath.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <cmath>
 
@@ -10,8 +11,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 1000.0f;
     constexpr float kTwoPi = 6.2831855f;
     constexpr float kRippleAt50HzMains = 100.0f;
     constexpr float kRippleAt60HzMains = 120.0f;
@@ -25,7 +24,7 @@ namespace
 
     bool usableRate (float rate) noexcept
     {
-        return std::isfinite (rate) && rate >= kMinRateHz;
+        return std::isfinite (rate) && rate >= rates::kMinBlockHz<float>;
     }
 }
 
@@ -36,7 +35,7 @@ RipplePulseOscillator::RipplePulseOscillator() noexcept
 
 void RipplePulseOscillator::setSampleRate (float rate) noexcept
 {
-    sampleRate = usableRate (rate) ? rate : kDefaultRateHz;
+    sampleRate = usableRate (rate) ? rate : rates::kDefaultHz<float>;
     recomputeIncrement();
 }
 
@@ -46,7 +45,7 @@ void RipplePulseOscillator::render (float* out, int numSamples) noexcept
         return;
 
     if (! usableRate (sampleRate))
-        setSampleRate (kDefaultRateHz);
+        setSampleRate (rates::kDefaultHz<float>);
 
     // The angles first; out holds them until the shape replaces them.
     for (int i = 0; i < numSamples; ++i)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/dsp/SampleRates.h"
+
+
 namespace pellingworth::quorvelle
 {
 
@@ -25,7 +28,7 @@ private:
     float sharpness = 0.5f;
     float offset = 0.0f;
     float scale = 1.0f;
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     float angle = 0.0f;
     float increment = 0.0f;
     float frequency = 100.0f;

@@ -1,6 +1,7 @@
 #include "engine/dsp/StereoSpreadStage.h"
 
 #include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,6 @@ namespace pellingworth::quorvelle
 
 namespace
 {
-    constexpr float kDefaultRateHz = 48000.0f;
-    constexpr float kMinRateHz = 1000.0f;
-    constexpr float kMaxRateHz = 384000.0f;
     constexpr double kLineSeconds = 0.003;
     constexpr float kDelayShare = 0.7f;       // the widest spread uses 0.7 of the line
     constexpr float kMismatchShare = 0.2f;    // full mismatch gives +-0.3 dB
@@ -31,10 +29,10 @@ namespace
 
 void StereoSpreadStage::prepareDelay (float newRate) noexcept
 {
-    if (! std::isfinite (newRate) || newRate < kMinRateHz)
-        newRate = kDefaultRateHz;
+    if (! std::isfinite (newRate) || newRate < rates::kMinBlockHz<float>)
+        newRate = rates::kDefaultHz<float>;
 
-    rate = std::min (newRate, kMaxRateHz);
+    rate = std::min (newRate, rates::kMaxEngineHz<float>);
     lineLength = std::min (maxDelayFor (rate) + 1, kLineCapacity);
     clearLine();
     delayReady = true;
@@ -88,9 +86,9 @@ void StereoSpreadStage::snapSmoothers() noexcept
 void StereoSpreadStage::prepare (float newRate) noexcept
 {
     if (! std::isfinite (newRate) || newRate <= 0.0f)
-        newRate = kDefaultRateHz;
+        newRate = rates::kDefaultHz<float>;
 
-    sampleRate = clampValue (newRate, kMinRateHz, kMaxRateHz);
+    sampleRate = clampValue (newRate, rates::kMinBlockHz<float>, rates::kMaxEngineHz<float>);
     prepareDelay (sampleRate);
     prepared = true;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/ParamSmoother.h"
+#include "engine/dsp/SampleRates.h"
 
 #include <array>
 
@@ -29,7 +30,7 @@ private:
     void applyTargets() noexcept;
     void snapSmoothers() noexcept;
 
-    float sampleRate = 48000.0f;
+    float sampleRate = rates::kDefaultHz<float>;
     bool delayReady = false;
     std::array<float, kLineCapacity> line {};
     int lineLength = 1;
@@ -41,7 +42,7 @@ private:
     float spread = 0.2f;
     float mismatch = 0.1f;
     float decorrelation = 0.15f;
-    float rate = 48000.0f;
+    float rate = rates::kDefaultHz<float>;
     bool prepared = false;
     ParamSmoother delayAmount;
     ParamSmoother mismatchAmount;

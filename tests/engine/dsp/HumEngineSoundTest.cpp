@@ -243,9 +243,9 @@ TEST (HumEngineSound, RatesOutsideTheServedRangePassTheInputWithoutHum)
         EXPECT_EQ (lane.engine.getHumLevelDb(), -120.0f);
     }
 
-    // The edges of the range are served at the right pitch. At 384 kHz the DC blocker keeps the coefficient
-    // of 192 kHz, a 10 Hz corner that takes 0.17 dB off the fundamental.
-    for (const auto& [rate, loss] : { std::pair { 8000.0, 0.0 }, std::pair { 384000.0, 0.17 } })
+    // The edges of the range are served at the right pitch; at both the DC blocker's 5 Hz corner takes
+    // 0.04 dB off the fundamental.
+    for (const auto& [rate, loss] : { std::pair { 8000.0, 0.04 }, std::pair { 384000.0, 0.04 } })
     {
         PreparedEngine lane (pureHarmonics (-30.0f), rate);
         ASSERT_TRUE (lane.engine.isPrepared());

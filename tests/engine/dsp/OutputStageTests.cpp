@@ -106,15 +106,14 @@ TEST_P (DcStep, StepResponseDecaysAsRToTheN)
     }
 }
 
-// 384 kHz is clamped to 192 kHz: the same coefficient.
 INSTANTIATE_TEST_SUITE_P (Rates, DcStep,
                           ::testing::Values (DcCase { 8000.0f, 0.9960730f }, DcCase { 48000.0f, 0.9993455f },
-                                             DcCase { 192000.0f, 0.9998364f }, DcCase { 384000.0f, 0.9998364f }));
+                                             DcCase { 192000.0f, 0.9998364f }, DcCase { 384000.0f, 0.9999182f }));
 
 struct GlideCase
 {
     float rate;
-    int samplesPerTimeConstant; // 50 ms at the stage's rate (clamped to 192 kHz)
+    int samplesPerTimeConstant; // 50 ms at the stage's rate
 };
 
 class LevelGlide : public ::testing::TestWithParam<GlideCase> {};
@@ -140,7 +139,7 @@ TEST_P (LevelGlide, LevelChangeGlidesWithFiftyMillisecondTimeConstant)
 
 INSTANTIATE_TEST_SUITE_P (Rates, LevelGlide,
                           ::testing::Values (GlideCase { 48000.0f, 2400 }, GlideCase { 44100.0f, 2205 },
-                                             GlideCase { 384000.0f, 9600 }));
+                                             GlideCase { 384000.0f, 19200 }));
 
 TEST (HumLevelStage, SixtyDecibelsDownIsOneThousandthAndNonFiniteSamplesAreSilenced)
 {
