@@ -1,54 +1,22 @@
 #pragma once
 
-#include <array>
+#include "engine/core/ParameterTable.h"
+
 #include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstddef>
 
 namespace pellingworth::quorvelle
 {
-/** Position of each parameter in the layout; the cache, the listener and state validation are indexed by it. */
-enum class ParamIndex : int
-{
-    bypass,
-    character,
-    region,
-    humLevel1,
-    humLevel2,
-    brightness1,
-    brightness2,
-    warmth1,
-    warmth2,
-    driftAmount1,
-    driftAmount2,
-    rippleAmount1,
-    rippleAmount2,
-    hashAmount1,
-    hashAmount2,
-    stereoSpread,
-    mismatchAmount,
-    link,
-    msMode,
-    laneEnable1,
-    laneEnable2,
-    inGainLink,
-    inGain1,
-    inGain2,
-    outGain1,
-    outGain2,
-    outGainLink,
-    inAutoGain,
-    outAutoGain,
-};
-
-inline constexpr int kNumParameters = 29;
-
 /** The permanent parameter ids, in layout order: keys of the state chunk, preset files and clipboard text. */
-inline constexpr std::array<const char*, kNumParameters> kParameterIds {
-    "bypass",        "character",     "region",         "humLevel1",   "humLevel2",   "brightness1",
-    "brightness2",   "warmth1",       "warmth2",        "driftAmount1", "driftAmount2", "rippleAmount1",
-    "rippleAmount2", "hashAmount1",   "hashAmount2",    "stereoSpread", "mismatchAmount", "link",
-    "msMode",        "laneEnable1",   "laneEnable2",    "inGainLink",  "inGain1",     "inGain2",
-    "outGain1",      "outGain2",      "outGainLink",    "inAutoGain",  "outAutoGain",
-};
+inline constexpr std::array<const char*, kNumParameters> kParameterIds = []
+{
+    std::array<const char*, kNumParameters> ids {};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = kParameters[i].id;
+    return ids;
+}();
 
 constexpr const char* parameterId (ParamIndex index) noexcept
 {
@@ -65,13 +33,23 @@ struct LanePair
     ParamIndex lane2;
 };
 
-inline constexpr std::array<LanePair, 7> kLanePairs { {
-    { ParamIndex::humLevel1, ParamIndex::humLevel2 },
-    { ParamIndex::brightness1, ParamIndex::brightness2 },
-    { ParamIndex::warmth1, ParamIndex::warmth2 },
-    { ParamIndex::driftAmount1, ParamIndex::driftAmount2 },
-    { ParamIndex::rippleAmount1, ParamIndex::rippleAmount2 },
-    { ParamIndex::hashAmount1, ParamIndex::hashAmount2 },
-    { ParamIndex::laneEnable1, ParamIndex::laneEnable2 },
-} };
+inline constexpr std::size_t kNumLanePairs = []
+{
+    std::size_t count = 0;
+    for (const auto& row : kParameters)
+        if (row.lanePartner > static_cast<int> (row.index))
+            ++count;
+    return count;
+}();
+
+/** Every lane-1 parameter with its lane-2 partner, in layout order. */
+inline constexpr std::array<LanePair, kNumLanePairs> kLanePairs = []
+{
+    std::array<LanePair, kNumLanePairs> pairs {};
+    std::size_t next = 0;
+    for (const auto& row : kParameters)
+        if (row.lanePartner > static_cast<int> (row.index))
+            pairs[next++] = { row.index, static_cast<ParamIndex> (row.lanePartner) };
+    return pairs;
+}();
 } // namespace pellingworth::quorvelle

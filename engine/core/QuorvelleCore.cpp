@@ -8,7 +8,7 @@ namespace pellingworth::quorvelle
 namespace
 {
     constexpr float kMirrorTolerance = 0.00001f;
-    constexpr float kGainLimitDb = 12.0f;
+    constexpr float kGainLimitDb = parameterSpec (ParamIndex::inGain1).high;
     constexpr float kSilenceFloorDb = -100.0f;
     constexpr float kOutputSmoothingMs = 10.0f;
 
@@ -184,8 +184,10 @@ LaneSettings QuorvelleCore::buildLaneSettings (int lane) const noexcept
     settings.bypassed = cache.getBool (ParamIndex::bypass);
     settings.driftEnabled = true;
     settings.harmonicDensity = 0;
-    settings.character = static_cast<uint8_t> (juce::jlimit (0, 2, cache.getChoice (ParamIndex::character)));
-    settings.region = static_cast<uint8_t> (juce::jlimit (0, 1, cache.getChoice (ParamIndex::region)));
+    const auto choice = [this] (ParamIndex index)
+    { return static_cast<uint8_t> (juce::jlimit (0, static_cast<int> (parameterSpec (index).high), cache.getChoice (index))); };
+    settings.character = choice (ParamIndex::character);
+    settings.region = choice (ParamIndex::region);
     settings.driftShape = 0;
     settings.humMix = 1.0f;
     settings.driftRateHz = 0.12f;
@@ -196,17 +198,20 @@ LaneSettings QuorvelleCore::buildLaneSettings (int lane) const noexcept
 
     const bool laneOneIds = lane == 0 || cache.getBool (ParamIndex::link);
     const auto pick = [laneOneIds] (ParamIndex first, ParamIndex second) { return laneOneIds ? first : second; };
-    const auto read = [this] (ParamIndex index, float fallback, float low, float high)
-    { return clampFiniteOr (cache.getFloat (index), low, high, fallback); };
+    const auto read = [this] (ParamIndex index)
+    {
+        const auto& spec = parameterSpec (index);
+        return clampFiniteOr (cache.getFloat (index), spec.low, spec.high, spec.defaultValue);
+    };
 
-    settings.humLevelDb = read (pick (ParamIndex::humLevel1, ParamIndex::humLevel2), -30.0f, -60.0f, 0.0f);
-    settings.brightness = read (pick (ParamIndex::brightness1, ParamIndex::brightness2), 0.0f, -1.0f, 1.0f);
-    settings.warmth = read (pick (ParamIndex::warmth1, ParamIndex::warmth2), 0.0f, 0.0f, 1.0f);
-    settings.driftAmount = read (pick (ParamIndex::driftAmount1, ParamIndex::driftAmount2), 0.15f, 0.0f, 1.0f);
-    settings.rippleAmount = read (pick (ParamIndex::rippleAmount1, ParamIndex::rippleAmount2), 0.5f, 0.0f, 1.0f);
-    settings.hashAmount = read (pick (ParamIndex::hashAmount1, ParamIndex::hashAmount2), 0.2f, 0.0f, 1.0f);
-    settings.stereoSpread = read (ParamIndex::stereoSpread, 0.2f, 0.0f, 1.0f);
-    settings.mismatchAmount = read (ParamIndex::mismatchAmount, 0.1f, 0.0f, 1.0f);
+    settings.humLevelDb = read (pick (ParamIndex::humLevel1, ParamIndex::humLevel2));
+    settings.brightness = read (pick (ParamIndex::brightness1, ParamIndex::brightness2));
+    settings.warmth = read (pick (ParamIndex::warmth1, ParamIndex::warmth2));
+    settings.driftAmount = read (pick (ParamIndex::driftAmount1, ParamIndex::driftAmount2));
+    settings.rippleAmount = read (pick (ParamIndex::rippleAmount1, ParamIndex::rippleAmount2));
+    settings.hashAmount = read (pick (ParamIndex::hashAmount1, ParamIndex::hashAmount2));
+    settings.stereoSpread = read (ParamIndex::stereoSpread);
+    settings.mismatchAmount = read (ParamIndex::mismatchAmount);
     settings.seed = getMasterSeed();
     return settings;
 }
