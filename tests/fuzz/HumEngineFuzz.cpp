@@ -1,7 +1,7 @@
 // One hum lane driven with any settings record, sample rate, block sizes and input audio.
 
 #include "FuzzAudio.h"
-#include "engine/HumEngine.h"
+#include "engine/dsp/HumEngine.h"
 #include "support/AllocationCounter.h"
 
 #include <vector>

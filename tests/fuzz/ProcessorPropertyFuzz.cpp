@@ -2,7 +2,7 @@
 
 #include "FuzzAudio.h"
 #include "FuzzJuce.h"
-#include "engine/ParameterIds.h"
+#include "engine/core/ParameterIds.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "support/AllocationCounter.h"
 
