@@ -59,17 +59,24 @@ struct EditorWindow
         root.addAndMakeVisible (text);
         root.addToDesktop (0);
         root.setVisible (true);
-        for (int i = 0; i < 100 && ! root.getPeer()->isFocused(); ++i)
+    }
+
+    // The X server may hand the focus over a moment late: ask again.
+    void focusOn (juce::Component& focus)
+    {
+        for (int attempt = 0; attempt < 200 && ! focus.hasKeyboardFocus (false); ++attempt)
         {
             root.getPeer()->grabFocus();
-            juce::Thread::sleep (10);
+            focus.grabKeyboardFocus();
+            if (! focus.hasKeyboardFocus (false))
+                juce::Thread::sleep (10);
         }
     }
 
     // Delivers the key as the window system would, to whatever holds the focus.
     bool press (juce::Component& focus, const juce::KeyPress& key)
     {
-        focus.grabKeyboardFocus();
+        focusOn (focus);
         EXPECT_TRUE (focus.hasKeyboardFocus (false)) << "the window could not take the keyboard focus";
         return root.getPeer()->handleKeyPress (key);
     }
