@@ -23,7 +23,9 @@ cmake --build "$build" --parallel "${QUORVELLE_FUZZ_JOBS:-3}"
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && mapfile -t targets < "$build/fuzz-targets.txt"
 
-export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=0:allocator_may_return_null=1"
+# The allocation counter replaces operator new and delete with malloc and free; libFuzzer's own
+# containers were compiled against the runtime's, so the sanitizer would see every one as a mismatch.
+export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=0:allocator_may_return_null=1:alloc_dealloc_mismatch=0"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
