@@ -1,5 +1,6 @@
 #include "engine/ParameterText.h"
 #include "engine/QuorvelleCore.h"
+#include "engine/SwitchParameter.h"
 
 namespace pellingworth::quorvelle
 {
@@ -41,7 +42,7 @@ namespace
 
     std::unique_ptr<juce::AudioParameterBool> makeBool (ParamIndex index, const juce::String& name, bool defaultValue)
     {
-        return std::make_unique<juce::AudioParameterBool> (makeId (index), name, defaultValue);
+        return std::make_unique<SwitchParameter> (makeId (index), name, defaultValue);
     }
 
     struct LaneFloat

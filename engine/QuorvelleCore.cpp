@@ -1,5 +1,7 @@
 #include "engine/QuorvelleCore.h"
 
+#include "engine/ParameterTree.h"
+
 #include <cmath>
 #include <random>
 
@@ -123,8 +125,48 @@ void QuorvelleCore::mirrorToPartner (ParamIndex changed, float plainValue)
     if (mirroring.exchange (true, std::memory_order_acquire))
         return;
 
-    partner->setValueNotifyingHost (target);
+    setPartnerValue (static_cast<ParamIndex> (findParameterIndex (partnerId)), *partner, target);
     mirroring.store (false, std::memory_order_release);
+}
+
+void QuorvelleCore::setPartnerValue (ParamIndex partner, juce::RangedAudioParameter& parameter, float normalisedValue)
+{
+    parameter.setValueNotifyingHost (normalisedValue);
+    mirroredPartners.fetch_or (1u << static_cast<uint32_t> (partner), std::memory_order_release);
+}
+
+int QuorvelleCore::takeHostValue (int parameterIndex, float plainValue) noexcept
+{
+    if (parameterIndex < 0 || parameterIndex >= kNumParameters)
+        return -1;
+
+    const auto changed = static_cast<ParamIndex> (parameterIndex);
+    cache.store (changed, plainValue);
+
+    if (changed == ParamIndex::link || ! cache.getBool (ParamIndex::link))
+        return -1;
+
+    for (const auto& pair : kLanePairs)
+    {
+        if (pair.lane1 == changed || pair.lane2 == changed)
+        {
+            const auto partner = pair.lane1 == changed ? pair.lane2 : pair.lane1;
+            cache.store (partner, plainValue);
+            return static_cast<int> (partner);
+        }
+    }
+
+    return -1;
+}
+
+void QuorvelleCore::announceMirroredPartners()
+{
+    auto pending = mirroredPartners.exchange (0, std::memory_order_acquire);
+
+    for (int index = 0; pending != 0; ++index, pending >>= 1)
+        if ((pending & 1u) != 0)
+            if (auto* parameter = parameters.getParameter (kParameterIds[static_cast<size_t> (index)]))
+                parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void QuorvelleCore::copyLaneOneToLaneTwo()
@@ -143,7 +185,7 @@ void QuorvelleCore::copyLaneOneToLaneTwo()
         const auto target = destination->convertTo0to1 (source->convertFrom0to1 (source->getValue()));
 
         if (std::abs (destination->getValue() - target) > kMirrorTolerance)
-            destination->setValueNotifyingHost (target);
+            setPartnerValue (pair.lane2, *destination, target);
     }
 
     mirroring.store (false, std::memory_order_release);
@@ -173,8 +215,28 @@ void QuorvelleCore::replaceParameterTree (const juce::ValueTree& newParameters)
     // Without the listener the incoming values arrive unmirrored, whatever order the framework applies them in.
     removeListeners();
     parameters.replaceState (newParameters);
+    matchParametersToTree();
     syncCachedParameters();
     addListeners();
+}
+
+void QuorvelleCore::matchParametersToTree()
+{
+    // The container skips a value it takes for unchanged, and its idea of the current value can lag
+    // behind a parameter the host set; afterwards every parameter must read exactly the tree's value.
+    for (const auto* id : kParameterIds)
+    {
+        auto* parameter = parameters.getParameter (id);
+        const auto child = ParameterTree::findChild (parameters.state, id);
+
+        if (parameter == nullptr || ! child.isValid())
+            continue;
+
+        const auto target = parameter->convertTo0to1 (static_cast<float> (child.getProperty (ParameterTree::valueProperty)));
+
+        if (parameter->getValue() != target)
+            parameter->setValueNotifyingHost (target);
+    }
 }
 
 //==============================================================================

@@ -36,8 +36,22 @@ public:
 
     bool isPrepared() const noexcept { return prepared.load (std::memory_order_acquire); }
 
+    /** True from a state restore until the next block snaps output gain 1 to the restored value. */
+    bool isOutputSnapPending() const noexcept { return snapRequest.load (std::memory_order_relaxed); }
+
     /** Reloads every cached value from the parameter objects. */
     void syncCachedParameters() noexcept;
+
+    /** Audio thread, for a host value already put into its parameter without telling the listeners
+        (they run later, on the main thread, and mirror the lanes there): stores the plain value in the
+        cache and, while "link" is on, in its lane partner's entry too, so the block that follows
+        uses it. Returns the partner's index then (the host must hear of it), else -1. Lock-free. */
+    int takeHostValue (int parameterIndex, float plainValue) noexcept;
+
+    /** Audio thread, before a block: tells the parameter listeners again of each lane partner that
+        link mirroring moved since the last call. A wrapper that drops the changes made while it
+        delivers a host change (JUCE's VST3 wrapper) then reports them to the host. */
+    void announceMirroredPartners();
 
     /** Replaces the whole parameter tree exactly as given (no link mirroring while the values arrive),
         clears the undo history and re-reads the cache. Presets, paste and A/B use this. */
@@ -78,6 +92,8 @@ public:
 private:
     void parameterChanged (const juce::String& parameterId, float newValue) override;
     void mirrorToPartner (ParamIndex changed, float plainValue);
+    void setPartnerValue (ParamIndex partner, juce::RangedAudioParameter& parameter, float normalisedValue);
+    void matchParametersToTree();
     void copyLaneOneToLaneTwo();
     void addListeners();
     void removeListeners();
@@ -108,6 +124,7 @@ private:
     // the framework holds each parameter's listener locks while it notifies, so two threads mirroring
     // in opposite directions at once would deadlock.
     std::atomic<bool> mirroring { false };
+    std::atomic<uint32_t> mirroredPartners { 0 }; // one bit per parameter index, for announceMirroredPartners
     std::atomic<uint32_t> masterSeed { 0 };
 
     float outputGain1 = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/QuorvelleCore.h"
 #include "formats/clap/ClapProperties.h"
+#include "processor/PluginConfig.h"
 #include "settings/EngineModeController.h"
 #include "ui/strips/FooterTelemetrySource.h"
 
@@ -33,7 +34,7 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override { return pellingworth::quorvelle::config::kProgramName; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
