@@ -40,6 +40,7 @@ private:
 struct HostOptions
 {
     bool timers = true;
+    bool timerUnregistering = true; // false: the timer extension's unregister_timer is null
     bool fds = true;
 };
 
@@ -138,6 +139,6 @@ private:
     bool active = false;
 };
 
-/** The host's number for a parameter id, computed as the host-independent rule says. */
+/** The host's number for a parameter id, as published with the first release and never changed. */
 clap_id expectedParameterId (const char* parameterId);
 } // namespace quorvelle_clap_test
