@@ -40,8 +40,8 @@ private:
 struct HostOptions
 {
     bool timers = true;
-    bool timerUnregistering = true; // false: the timer extension's unregister_timer is null
     bool fds = true;
+    bool timerUnregistering = true; // false: the timer extension's unregister_timer is null
 };
 
 class TestHost
