@@ -1,0 +1,151 @@
+#include "engine/core/ParameterTree.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <set>
+#include <thread>
+
+using namespace pellingworth::quorvelle;
+
+namespace
+{
+/** Records which parameters the host was told about. */
+struct HostSpy final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.insert (index); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    std::set<int> changed;
+};
+
+int indexOf (ParamIndex index) { return static_cast<int> (index); }
+} // namespace
+
+TEST (LinkMirroring, LanePairFollowsOnlyWhileLinked)
+{
+    for (const bool linked : { true, false })
+    {
+        SCOPED_TRACE (linked ? "link on" : "link off");
+        QuorvelleAudioProcessor processor;
+        ProcessorHarness::setPlain (processor, "link", linked ? 1.0f : 0.0f);
+
+        HostSpy spy;
+        processor.addListener (&spy);
+        ProcessorHarness::setPlain (processor, "humLevel2", -12.0f);
+        processor.removeListener (&spy);
+
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -12.0f);
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), linked ? -12.0f : -30.0f);
+        EXPECT_FLOAT_EQ (processor.getCore().getCache().getFloat (ParamIndex::humLevel1), linked ? -12.0f : -30.0f);
+        EXPECT_EQ (spy.changed.count (indexOf (ParamIndex::humLevel1)), linked ? 1u : 0u) << "the host hears of the partner";
+    }
+}
+
+TEST (LinkMirroring, ChangesWithinToleranceAreNotMirrored)
+{
+    QuorvelleAudioProcessor processor;
+
+    // A preset may hold link on with unequal lanes: its values arrive unmirrored.
+    auto tree = processor.getValueTreeState().copyState();
+    ParameterTree::setValue (tree, "humLevel1", -20.0);
+    ParameterTree::setValue (tree, "humLevel2", -12.0);
+    processor.getCore().replaceParameterTree (tree);
+    ASSERT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -12.0f);
+
+    HostSpy spy;
+    processor.addListener (&spy);
+
+    // Lane 1 moves onto lane 2's value: the listener runs, finds the partner within 0.00001 and leaves it alone.
+    ProcessorHarness::setPlain (processor, "humLevel1", -12.0f);
+    EXPECT_EQ (spy.changed, std::set<int> { indexOf (ParamIndex::humLevel1) });
+
+    // One step further is beyond it, and mirrored.
+    spy.changed.clear();
+    ProcessorHarness::setPlain (processor, "humLevel1", -12.1f);
+    EXPECT_EQ (spy.changed, (std::set<int> { indexOf (ParamIndex::humLevel1), indexOf (ParamIndex::humLevel2) }));
+    EXPECT_NEAR (ProcessorHarness::getPlain (processor, "humLevel2"), -12.1f, 1.0e-5f);
+    processor.removeListener (&spy);
+}
+
+TEST (LinkMirroring, TurningLinkOnCopiesAllSevenLaneOneValues)
+{
+    QuorvelleAudioProcessor processor;
+    ProcessorHarness::setPlain (processor, "link", 0.0f);
+
+    const std::pair<const char*, float> laneOne[] { { "humLevel1", -20.0f },  { "brightness1", 0.4f },
+                                                    { "warmth1", 0.3f },       { "driftAmount1", 0.7f },
+                                                    { "rippleAmount1", 0.1f }, { "hashAmount1", 0.9f },
+                                                    { "laneEnable1", 0.0f } };
+    for (const auto& [id, value] : laneOne)
+        ProcessorHarness::setPlain (processor, id, value);
+
+    ProcessorHarness::setPlain (processor, "humLevel2", -50.0f);
+    ProcessorHarness::setPlain (processor, "link", 1.0f);
+
+    for (const auto& [id, value] : laneOne)
+    {
+        const auto partner = juce::String (id).dropLastCharacters (1) + "2";
+        EXPECT_NEAR (ProcessorHarness::getPlain (processor, partner.toRawUTF8()), value, 1e-6f) << partner;
+    }
+
+    ProcessorHarness::setPlain (processor, "link", 0.0f);
+    ProcessorHarness::setPlain (processor, "humLevel1", -5.0f);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -20.0f) << "turning link off copies nothing";
+}
+
+TEST (LinkMirroring, ReplacingTheWholeTreeKeepsUnlinkedLaneValuesExactly)
+{
+    QuorvelleAudioProcessor source;
+    ProcessorHarness::setPlain (source, "link", 0.0f);
+    ProcessorHarness::setPlain (source, "humLevel1", -10.0f);
+    ProcessorHarness::setPlain (source, "humLevel2", -40.0f);
+    ProcessorHarness::setPlain (source, "laneEnable2", 0.0f);
+    const auto incoming = source.getValueTreeState().copyState();
+
+    QuorvelleAudioProcessor processor; // link is on here, so values would mirror as they arrive
+    processor.getCore().replaceParameterTree (incoming.createCopy());
+
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -10.0f);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -40.0f);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "laneEnable2"), 0.0f);
+    EXPECT_FALSE (processor.getCore().getCache().getBool (ParamIndex::link));
+    EXPECT_FLOAT_EQ (processor.getCore().getCache().getFloat (ParamIndex::humLevel2), -40.0f);
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
+
+    // Mirroring is back afterwards.
+    ProcessorHarness::setPlain (processor, "link", 1.0f);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -10.0f);
+}
+
+TEST (LinkMirroring, OppositeChangesFromTwoThreadsNeverDeadlock)
+{
+    QuorvelleAudioProcessor processor;
+    auto* level1 = processor.getValueTreeState().getParameter ("humLevel1");
+    auto* level2 = processor.getValueTreeState().getParameter ("humLevel2");
+    constexpr int kIterations = 20000;
+
+    const auto hammer = [kIterations] (juce::AudioProcessorParameter* parameter, float offset)
+    {
+        for (int i = 0; i < kIterations; ++i)
+            parameter->setValueNotifyingHost (std::fmod (offset + static_cast<float> (i) * 0.001f, 1.0f));
+    };
+
+    auto editor = std::async (std::launch::async, hammer, level1, 0.0f);
+    auto automation = std::async (std::launch::async, hammer, level2, 0.5f);
+
+    const auto deadline = std::chrono::seconds (120);
+    if (editor.wait_for (deadline) != std::future_status::ready || automation.wait_for (deadline) != std::future_status::ready)
+    {
+        std::fputs ("deadlock between mirrored lane parameters\n", stderr);
+        std::_Exit (EXIT_FAILURE);
+    }
+
+    // Once both threads are done, a single change mirrors normally again.
+    level1->setValueNotifyingHost (0.25f);
+    EXPECT_FLOAT_EQ (level2->getValue(), level1->getValue());
+}
