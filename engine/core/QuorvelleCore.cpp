@@ -24,6 +24,17 @@ namespace
         std::random_device device;
         return static_cast<uint32_t> (device());
     }
+
+    // Null on the message thread itself, or when there is no message manager to hold off.
+    std::unique_ptr<juce::MessageManagerLock> lockMessageThreadFromElsewhere()
+    {
+        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+        if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+            return nullptr;
+
+        return std::make_unique<juce::MessageManagerLock>();
+    }
 } // namespace
 
 float decibelsToGainClamped (float decibels) noexcept
@@ -57,12 +68,14 @@ float smoothingCoefficient (float milliseconds, double sampleRate) noexcept
 
 //==============================================================================
 QuorvelleCore::QuorvelleCore (juce::AudioProcessor& owner)
-    : parameters (owner, &undoManager, "Parameters", createParameterLayout())
+    : constructionLock (lockMessageThreadFromElsewhere()),
+      parameters (owner, &undoManager, "Parameters", createParameterLayout())
 {
     defaultState = parameters.copyState();
     addListeners();
     syncCachedParameters();
     masterSeed.store (randomSeed(), std::memory_order_relaxed);
+    constructionLock.reset();
 }
 
 QuorvelleCore::~QuorvelleCore()

@@ -114,6 +114,10 @@ private:
     void runLanes (juce::AudioBuffer<float>& buffer, bool linkedOrMono) noexcept;
 
     juce::UndoManager undoManager;
+    // The value-tree state starts its flush timer before its parameters have trees. A host may build
+    // the plug-in off the message thread (JUCE's Linux VST3 wrapper runs a message thread of its own),
+    // so the message thread is held off until construction is complete.
+    std::unique_ptr<juce::MessageManagerLock> constructionLock;
     juce::AudioProcessorValueTreeState parameters;
     HumEngine lane1;
     HumEngine lane2;
