@@ -1,8 +1,8 @@
 #include "editor/presets/ParametersElement.h"
 
 #include "editor/presets/UntrustedXml.h"
-#include "engine/ParameterTree.h"
-#include "engine/QuorvelleCore.h"
+#include "engine/core/ParameterTree.h"
+#include "engine/core/QuorvelleCore.h"
 
 #include <cmath>
 #include <set>

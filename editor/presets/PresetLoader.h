@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/QuorvelleCore.h"
+#include "engine/core/QuorvelleCore.h"
 
 namespace pellingworth::quorvelle
 {

@@ -1,6 +1,6 @@
 #include "PresetFilesTestKit.h"
 
-#include "engine/ParameterIds.h"
+#include "engine/core/ParameterIds.h"
 #include "support/ProcessorHarness.h"
 
 namespace quorvelle_presets_test
