@@ -38,6 +38,9 @@ constexpr float kMeterFloorDb = -60.0f;
 
 const juce::Colour kHumMeterColour { 0xff5d666b };
 
+constexpr int kPresetSelectorX = 1090;
+constexpr int kPresetSelectorWidth = 260;
+
 const juce::Rectangle<int> kLatencySlot { 124, 6, 80, 44 };
 const juce::Rectangle<int> kHumMetersBounds { 332, 804, 505, 48 };
 const juce::Rectangle<int> kOutMetersBounds { 857, 804, 505, 48 };
@@ -104,16 +107,42 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     for (auto& panel : laneControlPanels)
         content.addAndMakeVisible (panel);
 
-    // The mix cluster lives in the GLOBAL panel of the routing scaffold once that panel exists.
     mixCluster = std::make_unique<QuorvelleMixCluster>();
 
     for (auto* knob : { &characterKnob, &regionKnob, &stereoKnob, &mismatchKnob })
         mixCluster->addAndMakeVisible (knob);
 
+    // Routing, bypass and gains are wired by the scaffold; the lanes are the editor's own, so its lane ids stay null.
+    pellingworth::ui_pro::controls::EffectEditorScaffold::ParameterIds ids;
+    ids.bypass = "bypass";
+    ids.link = "link";
+    ids.msMode = "msMode";
+    ids.inGainLink = "inGainLink";
+    ids.outGainLink = "outGainLink";
+    ids.inAutoGain = "inAutoGain";
+    ids.outAutoGain = "outAutoGain";
+    ids.inGainA = "inGain1";
+    ids.inGainB = "inGain2";
+    ids.outGainA = "outGain1";
+    ids.outGainB = "outGain2";
+    scaffold = std::make_unique<pellingworth::ui_pro::controls::EffectEditorScaffold> (
+        processor.getValueTreeState(), ids, accentOf (style::accentRoleDefault), accentOf (5), nullptr);
+
+    const auto followRouting = [this]
+    {
+        updateChannelModeUi();
+        resized();
+    };
+
+    scaffold->onRoutingChanged = followRouting;
+    scaffold->onToggleChanged = followRouting;
+    scaffold->setGlobalAccessory (mixCluster.get());
+    scaffold->laneStack.setVisible (false);
+
     header.setBufferedToImage (true);
     footer.setBufferedToImage (true);
 
-    for (auto* child : std::initializer_list<juce::Component*> { &header, &footer, &humMeters, &outMeters, &versionLabel })
+    for (auto* child : std::initializer_list<juce::Component*> { scaffold.get(), &header, &footer, &humMeters, &outMeters, &versionLabel })
         content.addAndMakeVisible (child);
 
     const auto& product = getProductInfo();
@@ -121,6 +150,9 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     header.setTitle (product.name);
     header.setSubtitle (product.tagline);
     header.setStatusText ("Default");
+
+    const auto& headerRects = style::headerLayoutTokens();
+    header.setSlot (&presetSelector, { kPresetSelectorX, headerRects.rect (1).getY(), kPresetSelectorWidth, headerRects.rect (1).getHeight() });
 
     footer.setSlot (&latency, kLatencySlot);
 
@@ -239,6 +271,9 @@ void QuorvelleAudioProcessorEditor::resized()
     layOutLane (0, lanePanels[0].getBounds(), true);
     layOutLane (1, lanePanels[1].getBounds(), ! linked);
 
+    if (scaffold != nullptr)
+        scaffold->setBounds (kSidePanelX, kLaneTop, kDesignWidth - kSidePanelX - kLaneX, kLinkedLaneHeight);
+
     humMeters.setBounds (kHumMetersBounds);
     outMeters.setBounds (kOutMetersBounds);
     versionLabel.setBounds (kVersionLabelBounds);
@@ -329,6 +364,16 @@ void QuorvelleAudioProcessorEditor::updateChannelModeUi()
     laneEnabledLabels[0].setVisible (true);
     lanePowerButtons[1].setVisible (! linked);
     laneEnabledLabels[1].setVisible (! linked);
+
+    if (scaffold == nullptr)
+        return;
+
+    humMeters.setColours (kHumMeterColour, kHumMeterColour);
+    outMeters.setColours (accentOf (first.role), accentOf (linked ? first.role : second.role));
+    meterStrips[0].setColours (kHumMeterColour, accentOf (first.role));
+
+    if (! linked)
+        meterStrips[1].setColours (kHumMeterColour, accentOf (second.role));
 }
 
 float QuorvelleAudioProcessorEditor::meterLevelFromDb (float db) noexcept

@@ -6,6 +6,7 @@
 #include "editor/SpectrumChartView.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "ui/chrome/ResizeHandleLookAndFeel.h"
+#include "ui/controls/EffectEditorScaffold.h"
 #include "ui/controls/KnobControl.h"
 #include "ui/controls/LatencyControl.h"
 #include "ui/controls/MeterPair.h"
@@ -13,6 +14,7 @@
 #include "ui/controls/PowerButton.h"
 #include "ui/layout/FooterBar.h"
 #include "ui/layout/HeaderBar.h"
+#include "ui/presets/PresetSelector.h"
 #include "ui/primitives/RootBackground.h"
 
 #include <array>
@@ -78,6 +80,9 @@ public:
     pellingworth::ui_pro::layout::HeaderBar& getHeader() noexcept { return header; }
     pellingworth::ui_pro::layout::FooterBar& getFooter() noexcept { return footer; }
     juce::Label& getVersionLabel() noexcept { return versionLabel; }
+    pellingworth::ui_pro::controls::EffectEditorScaffold* getScaffold() noexcept { return scaffold.get(); }
+    QuorvelleMixCluster* getMixCluster() noexcept { return mixCluster.get(); }
+    pellingworth::ui_pro::controls::PresetSelector& getPresetSelector() noexcept { return presetSelector; }
 
 private:
     void timerCallback() override;
@@ -89,6 +94,7 @@ private:
     juce::Component content;
     pellingworth::ui_pro::layout::HeaderBar header;
     pellingworth::ui_pro::layout::FooterBar footer;
+    pellingworth::ui_pro::controls::PresetSelector presetSelector;
 
     std::array<LanePanel, 2> lanePanels;
     std::array<pellingworth::ui_pro::controls::PowerButton, 2> lanePowerButtons;
@@ -97,6 +103,7 @@ private:
     std::array<LaneControlPanel, 6> laneControlPanels;
     std::array<SpectrumChartView, 2> chartViews;
     std::array<pellingworth::ui_pro::controls::MeterStrip, 2> meterStrips;
+    std::unique_ptr<pellingworth::ui_pro::controls::EffectEditorScaffold> scaffold;
     std::unique_ptr<QuorvelleMixCluster> mixCluster;
     pellingworth::ui_pro::controls::KnobControl characterKnob;
     pellingworth::ui_pro::controls::KnobControl regionKnob;

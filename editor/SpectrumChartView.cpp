@@ -1,6 +1,7 @@
 #include "editor/SpectrumChartView.h"
 
 #include "processor/QuorvelleAudioProcessor.h"
+#include "ui/controls/SpectrumChartComponent.h"
 #include "ui/style/Painters.h"
 #include "ui/style/StyleFonts.h"
 #include "ui/style/StyleTokens.h"
@@ -12,6 +13,15 @@ namespace pellingworth::quorvelle
 namespace
 {
     namespace style = ui_pro::style;
+    namespace controls = ui_pro::controls;
+
+    enum LegendChip
+    {
+        inChip = 0,
+        outChip = 1,
+        humChip = 3,
+        diffChip = 4
+    };
 
     constexpr int kPlotX = 36;
     constexpr int kPlotY = 46;
@@ -33,6 +43,9 @@ namespace
     const juce::Colour kBackgroundBottom { 0xff05080a };
     const juce::Colour kPlotWashTop { 0x0f14202a };
     const juce::Colour kPlotWashBottom { 0x0014202a };
+    const juce::Colour kInTrace { 0xff3a4042 };
+    const juce::Colour kOutTrace { 0xff747a7c };
+    const juce::Colour kDiffTrace { 0xff3b82f6 };
     const juce::Colour kMajorLine { 0x14ffffff };
     const juce::Colour kMinorLine { 0x08ffffff };
 
@@ -207,8 +220,100 @@ void SpectrumChartView::paintBackdrop (juce::Graphics& g)
     g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
 }
 
+controls::SpectrumChartSnapshot SpectrumChartView::makeChartSnapshot (const SpectrumAnalyzer::Snapshot& snapshot)
+{
+    controls::SpectrumChartSnapshot chart;
+    chart.binCount = snapshot.pointCount;
+
+    if (! hasChannels (snapshot, 1) || snapshot.channels[0].db == nullptr)
+        return chart;
+
+    chart.valid = true;
+    chart.inputDb = snapshot.channels[0].db;
+    chart.outputDb = snapshot.channelCount >= 3 ? snapshot.channels[2].db : nullptr;
+    chart.binToFrequency = [rate = snapshot.sampleRate, count = snapshot.pointCount] (std::size_t i)
+    {
+        return static_cast<float> (SpectrumAnalyzer::pointFrequency (i, count, rate));
+    };
+    return chart;
+}
+
+controls::SpectrumChartTraceConfig SpectrumChartView::defaultTraceConfig()
+{
+    return { true, true, false, kInTrace, kOutTrace, kDiffTrace };
+}
+
+std::vector<controls::SpectrumChartExtraTrace> SpectrumChartView::buildExtraTraces (const SpectrumAnalyzer::Snapshot& snapshot)
+{
+    const auto chart = makeChartSnapshot (snapshot);
+    const auto trace = [&chart] (const char* name, juce::Colour colour, bool visible, float alpha, float width,
+                                 const float* values, std::size_t count)
+    {
+        controls::SpectrumChartExtraTrace t;
+        t.name = name;
+        t.values = count > 0 ? values : nullptr;
+        t.count = count;
+        t.binToFrequency = chart.binToFrequency;
+        t.colour = colour;
+        t.style = controls::SpectrumChartExtraTrace::kStyleLevel;
+        t.visible = visible;
+        t.showInLegend = true;
+        t.tilt = false;
+        t.fill = false;
+        t.alpha = alpha;
+        t.lineWidth = width;
+        return t;
+    };
+
+    std::vector<controls::SpectrumChartExtraTrace> traces;
+    traces.reserve (2);
+    traces.push_back (trace ("HUM", style::accentColour (static_cast<style::AccentColorRole> (accentRole)), showHum, 0.72f, 1.15f,
+                             humTraceDb.data(), buildHumTrace (snapshot, humTraceDb)));
+    traces.push_back (trace ("DIFF", kDiffTrace, showDiffTrace, 0.84f, 1.25f, diffTraceDb.data(), buildDiffTrace (snapshot, diffTraceDb)));
+    return traces;
+}
+
+void SpectrumChartView::paintTraces (juce::Graphics& g, juce::Rectangle<int> plot)
+{
+    // Held while the painter reads the arrays, so a prepare on another thread waits for this paint to end.
+    const auto reader = processor->readAnalysers();
+    const auto snapshot = reader.getSnapshot (static_cast<int> (laneIndex));
+    const auto traces = buildExtraTraces (snapshot);
+    controls::SpectrumChartComponent::paintChart (g, plot.toFloat(), makeChartSnapshot (snapshot), { showIn, showOut, true },
+                                                  accentRole, 1.0f, defaultTraceConfig(), traces);
+}
+
 void SpectrumChartView::paint (juce::Graphics& g)
 {
     paintBackdrop (g);
+
+    if (processor != nullptr)
+        paintTraces (g, getPlotArea (getWidth(), getHeight()));
+}
+
+void SpectrumChartView::mouseDown (const juce::MouseEvent& event)
+{
+    if (processor == nullptr)
+        return;
+
+    int chip = -1;
+    {
+        // The chips are laid out exactly as the last paint drew them.
+        const auto reader = processor->readAnalysers();
+        const auto traces = buildExtraTraces (reader.getSnapshot (static_cast<int> (laneIndex)));
+        chip = controls::SpectrumChartComponent::hitTestLegend (event.getPosition(), getPlotArea (getWidth(), getHeight()).toFloat(),
+                                                               defaultTraceConfig(), traces);
+    }
+
+    switch (chip)
+    {
+        case inChip: showIn = ! showIn; break;
+        case outChip: showOut = ! showOut; break;
+        case humChip: showHum = ! showHum; break;
+        case diffChip: showDiffTrace = ! showDiffTrace; break;
+        default: return;
+    }
+
+    repaint();
 }
 } // namespace pellingworth::quorvelle

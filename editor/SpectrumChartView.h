@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/SpectrumAnalyzer.h"
+#include "ui/controls/SpectrumChartData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <vector>
 
 class QuorvelleAudioProcessor;
 
@@ -55,10 +57,23 @@ public:
     /** Frequency in Hz of a snapshot point, as the analyser laid it out for its sample rate. */
     static float pointFrequency (const SpectrumAnalyzer::Snapshot& snapshot, std::size_t point) noexcept;
 
+    /** The chart painter's level data for a snapshot: input and output with the analyser's own point
+        frequencies, so every line sits at its frequency whatever the sample rate. */
+    static ui_pro::controls::SpectrumChartSnapshot makeChartSnapshot (const SpectrumAnalyzer::Snapshot& snapshot);
+
+    /** IN and OUT as filled level traces; the painter's own DIFF is off, the view draws its own. */
+    static ui_pro::controls::SpectrumChartTraceConfig defaultTraceConfig();
+
+    /** HUM and DIFF, in this order, with values from the snapshot (none when it has no data). */
+    std::vector<ui_pro::controls::SpectrumChartExtraTrace> buildExtraTraces (const SpectrumAnalyzer::Snapshot& snapshot);
+
     void paint (juce::Graphics& g) override;
+    /** A click on a legend chip shows or hides its trace until the window closes. */
+    void mouseDown (const juce::MouseEvent& event) override;
 
 private:
     void paintBackdrop (juce::Graphics& g);
+    void paintTraces (juce::Graphics& g, juce::Rectangle<int> plot);
 
     QuorvelleAudioProcessor* processor = nullptr;
     std::size_t laneIndex = 0;

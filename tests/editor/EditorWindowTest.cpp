@@ -335,3 +335,20 @@ TEST (EditorWindow, RendersTheWholeWindowWithHumPlaying)
         }
     }
 }
+
+TEST (EditorWindow, RoutingPanelsHoldTheMixKnobsAndTheHeaderTheSelector)
+{
+    QuorvelleAudioProcessor processor;
+    auto editor = openEditor (processor);
+    auto& e = asEditor (editor);
+    editor->setSize (1672, 868);
+
+    auto* scaffold = e.getScaffold();
+    ASSERT_NE (scaffold, nullptr);
+    EXPECT_EQ (scaffold->getBounds(), juce::Rectangle<int> (1388, 78, 272, 704));
+    EXPECT_FALSE (scaffold->laneStack.isVisible());
+    EXPECT_EQ (e.getMixCluster()->getParentComponent(), &scaffold->globalPanel);
+    EXPECT_EQ (e.getMixCluster()->getNumChildComponents(), 4);
+    EXPECT_EQ (e.getPresetSelector().getParentComponent(), &e.getHeader());
+    EXPECT_EQ (e.getPresetSelector().getBounds(), juce::Rectangle<int> (1090, 18, 260, 32));
+}

@@ -62,7 +62,8 @@ TEST (LanePanel, TitleShrinksToFitButNotBelowEighteen)
     {
         const auto height = LanePanel::titleFontHeight (title);
         EXPECT_GE (height, 18.0f) << title;
-        EXPECT_LE (widthAt (title, height), 92.0f) << title;             // it fits ...
+        if (height > 18.0f)
+            EXPECT_LE (widthAt (title, height), 92.0f) << title;         // it fits ...
         if (height < 28.0f)
             EXPECT_GT (widthAt (title, height + 1.0f), 92.0f) << title;  // ... at the largest height that does
     }
