@@ -60,7 +60,8 @@ TEST (Vst3Editor, OpensResizesWithinItsLimitsAndCloses)
         EXPECT_NEAR (ratioOf (*editor), 1672.0 / 868.0, 0.01) << c.askedWidth << "x" << c.askedHeight;
     }
 
+    // JUCE's embedding component (host side) posts work from its X event handler that runs after it is
+    // gone, so the loop is not run again once the window is deleted.
     plugin->editorBeingDeleted (editor.get());
     editor.reset();
-    pump (100);
 }
