@@ -258,36 +258,32 @@ void PresetSelector::setBrowserOpen (bool shouldBeOpen)
 
 void PresetSelector::setCollection (int newCollection)
 {
-    if (newCollection == collection)
-        return;
+    const bool changed = newCollection != collection;
     collection = newCollection;
-    refreshSelectionAfterFilterChange();
+    applyFilterChange (changed);
 }
 
 void PresetSelector::setCategoryFilter (juce::String filter)
 {
     filter = filter.trim();
-    if (filter == categoryFilter)
-        return;
+    const bool changed = filter != categoryFilter;
     categoryFilter = std::move (filter);
-    refreshSelectionAfterFilterChange();
+    applyFilterChange (changed);
 }
 
 void PresetSelector::setAuthorFilter (juce::String filter)
 {
     filter = filter.trim();
-    if (filter == authorFilter)
-        return;
+    const bool changed = filter != authorFilter;
     authorFilter = std::move (filter);
-    refreshSelectionAfterFilterChange();
+    applyFilterChange (changed);
 }
 
 void PresetSelector::setSearchText (juce::String text)
 {
-    if (text == searchText)
-        return;
+    const bool changed = text != searchText;
     searchText = std::move (text);
-    refreshSelectionAfterFilterChange();
+    applyFilterChange (changed);
 }
 
 void PresetSelector::setSortMode (int mode)
@@ -298,15 +294,19 @@ void PresetSelector::setSortMode (int mode)
     repaintBrowser();
 }
 
-void PresetSelector::refreshSelectionAfterFilterChange()
+void PresetSelector::applyFilterChange (bool filterChanged)
 {
+    // The selection is tested again even when the filter did not change: rows handed over since may have
+    // left a selection that the filters no longer pass.
+    const int previous = selectedId;
     const auto* selected = getSelectedEntry();
     if (selected == nullptr || ! matchesFilters (*selected))
     {
         const auto visible = getVisibleIds();
         selectedId = visible.empty() ? -1 : visible.front();
     }
-    repaintBrowser();
+    if (filterChanged || selectedId != previous)
+        repaintBrowser();
 }
 
 void PresetSelector::selectEntry (int id)

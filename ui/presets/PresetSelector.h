@@ -90,8 +90,8 @@ public:
     // Where the browser goes, in the coordinates of the component it is added to.
     juce::Rectangle<int> getBrowserBounds() const;
 
-    // Browser view settings. Changing the first four keeps the selection while its row passes the filters,
-    // otherwise selects the first visible row (or none).
+    // Browser view settings. After each of the first four the selection stays while its row passes the
+    // filters; otherwise the first visible row (or none) becomes selected.
     void setCollection (int newCollection);
     void setCategoryFilter (juce::String filter);
     void setAuthorFilter (juce::String filter);
@@ -145,7 +145,7 @@ private:
     struct StripZones;
     StripZones getStripZones() const noexcept;
     juce::Component* chooseBrowserAncestor() const;
-    void refreshSelectionAfterFilterChange();
+    void applyFilterChange (bool filterChanged);
     void fireForSelected (const std::function<void (int)>& callback);
     void repaintBrowser();
 

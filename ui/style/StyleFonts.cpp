@@ -13,4 +13,9 @@ juce::Font makeFont (float height, FontStyle fontStyle)
     return juce::Font (kTypefaceName, height, fontStyle == FontStyle::bold ? juce::Font::bold : juce::Font::plain);
 }
 
+juce::Font makeMonospacedFont (float height)
+{
+    return juce::Font (juce::Font::getDefaultMonospacedFontName(), height, juce::Font::plain);
+}
+
 } // namespace pellingworth::ui_pro::style

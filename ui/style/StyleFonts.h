@@ -14,4 +14,7 @@ enum class FontStyle
 // The one place that picks the library's typeface; callers say only height and style.
 juce::Font makeFont (float height, FontStyle fontStyle = FontStyle::plain);
 
+// The platform's monospaced face, for values that are read character by character (versions, paths, ids).
+juce::Font makeMonospacedFont (float height);
+
 } // namespace pellingworth::ui_pro::style

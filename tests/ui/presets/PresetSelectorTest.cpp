@@ -166,6 +166,8 @@ TEST (PresetSelector, SelectionSurvivesReplacedRows)
     rows[6].name = "Renamed"; // no longer found by the search, but the id still exists
     selector.setPresets (rows);
     EXPECT_EQ (selector.getSelectedId(), 6);
+    selector.setSearchText ("Preset 07"); // the same text again still tests the selection
+    EXPECT_EQ (selector.getSelectedId(), -1);
 
     rows.resize (6); // the selected id vanished; row 4 is current
     rows[4].current = true;

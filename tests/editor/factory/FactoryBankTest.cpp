@@ -1,0 +1,158 @@
+#include "editor/FactoryBank.h"
+#include "engine/ParameterIds.h"
+#include "processor/QuorvelleAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace pellingworth::quorvelle;
+
+namespace
+{
+using PlainValues = std::map<juce::String, float>;
+
+float plainValue (juce::AudioProcessorValueTreeState& state, const char* id)
+{
+    auto* parameter = state.getParameter (id);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+PlainValues readAll (juce::AudioProcessorValueTreeState& state)
+{
+    PlainValues values;
+    for (const auto* id : kParameterIds)
+        values[id] = plainValue (state, id);
+    return values;
+}
+
+// A start where every parameter differs from its default and from every preset's value, as one undo step.
+// Linked starts hold equal lane pairs (the core mirrors them); unlinked ones differ per lane.
+PlainValues setNonDefaultStart (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undo, bool linked, bool midSide)
+{
+    undo.beginNewTransaction ("Start");
+    const auto set = [&state] (const char* id, float normalised) { state.getParameter (id)->setValueNotifyingHost (normalised); };
+    set ("link", linked ? 1.0f : 0.0f);
+    set ("msMode", midSide ? 1.0f : 0.0f);
+
+    for (size_t i = 0; i < kParameterIds.size(); ++i)
+    {
+        const juce::String id (kParameterIds[i]);
+        if (id == "link" || id == "msMode")
+            continue;
+        auto* parameter = state.getParameter (id);
+        const bool isSwitch = parameter->getNumSteps() == 2;
+        const float laneOffset = (! linked && id.endsWithChar ('2')) ? 0.1f : 0.0f;
+        set (kParameterIds[i], isSwitch ? 1.0f - parameter->getDefaultValue() : 0.93f - laneOffset);
+    }
+    [[maybe_unused]] const auto flushed = state.copyState();
+    return readAll (state);
+}
+
+PlainValues expectedAfter (const FactoryPreset& preset, PlainValues values)
+{
+    const auto lanes = [&values] (const char* base, float value) {
+        values[juce::String (base) + "1"] = value;
+        values[juce::String (base) + "2"] = value;
+    };
+    values["link"] = 1.0f;
+    values["msMode"] = 0.0f;
+    values["laneEnable1"] = 1.0f;
+    values["laneEnable2"] = 1.0f;
+    values["character"] = static_cast<float> (preset.character);
+    lanes ("humLevel", preset.humLevelDb);
+    lanes ("brightness", preset.brightness);
+    lanes ("warmth", preset.warmth);
+    lanes ("driftAmount", preset.drift);
+    lanes ("rippleAmount", preset.ripple);
+    lanes ("hashAmount", preset.hash);
+    values["stereoSpread"] = preset.stereoSpread;
+    values["mismatchAmount"] = preset.mismatch;
+    lanes ("outGain", preset.outGainDb);
+    return values;
+}
+
+PlainValues defaults (juce::AudioProcessorValueTreeState& state)
+{
+    PlainValues values;
+    for (const auto* id : kParameterIds)
+    {
+        auto* parameter = state.getParameter (id);
+        values[id] = parameter->convertFrom0to1 (parameter->getDefaultValue());
+    }
+    return values;
+}
+
+void expectValues (juce::AudioProcessorValueTreeState& state, const PlainValues& expected, const juce::String& context)
+{
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR (plainValue (state, id.toRawUTF8()), value, 1.0e-4f) << context << ": " << id;
+}
+} // namespace
+
+TEST (FactoryBank, TableInListOrder)
+{
+    const auto& presets = getFactoryPresets();
+    const char* names[] = { "Init", "Console Bed", "PSU Buzz", "Broadcast Snow" };
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        EXPECT_EQ (presets[i].name, names[i]);
+        EXPECT_EQ (findFactoryPreset (names[i]), &presets[i]);
+    }
+    EXPECT_EQ (findFactoryPreset ("psu buzz"), nullptr);
+    EXPECT_EQ (findFactoryPreset ("PSU Buzz "), nullptr);
+
+    const auto& bed = *findFactoryPreset ("Console Bed");
+    EXPECT_EQ (bed.description, "Gentle \"there's a box running\" vibe " + juce::String::charToString (0x2014)
+                                    + " invisible until you bypass it.");
+    EXPECT_EQ (findFactoryPreset ("Init")->description, "Default Quorvelle state.");
+    EXPECT_EQ (findFactoryPreset ("PSU Buzz")->description, "Audible power supply attitude without HF sandpaper.");
+    EXPECT_EQ (findFactoryPreset ("Broadcast Snow")->description, "Lo-fi air and hash noise bed for texture.");
+}
+
+TEST (FactoryBank, EachPresetSetsAllParametersAsOneUndoStep)
+{
+    struct Start
+    {
+        const char* name;
+        bool linked;
+        bool midSide;
+    };
+    const Start starts[] = { { "linked", true, false }, { "left/right", false, false }, { "mid/side", false, true } };
+
+    for (const auto& preset : getFactoryPresets())
+        for (const auto& start : starts)
+        {
+            const auto context = preset.name + " from " + start.name;
+            QuorvelleAudioProcessor processor;
+            auto& state = processor.getValueTreeState();
+            auto& undo = processor.getUndoManager();
+            const auto before = setNonDefaultStart (state, undo, start.linked, start.midSide);
+            ASSERT_NE (before, defaults (state));
+
+            ASSERT_TRUE (applyFactoryPreset (state, undo, preset.name)) << context;
+
+            const bool init = preset.name == kInitPresetName;
+            expectValues (state, init ? defaults (state) : expectedAfter (preset, before), context);
+            EXPECT_EQ (undo.getUndoDescription(), init ? kInitializeTransactionName : factoryPresetTransactionName (preset.name))
+                << context;
+
+            // Linked starts restore exactly by undo alone; unlinked routing is restored by the editor's undo mark.
+            ASSERT_TRUE (undo.undo()) << context;
+            EXPECT_EQ (undo.getUndoDescription(), "Start") << context;
+            if (start.linked)
+                expectValues (state, before, context + " undone");
+        }
+}
+
+TEST (FactoryBank, UnknownNameChangesNothing)
+{
+    QuorvelleAudioProcessor processor;
+    auto& state = processor.getValueTreeState();
+    auto& undo = processor.getUndoManager();
+    const auto before = setNonDefaultStart (state, undo, true, false);
+
+    EXPECT_FALSE (applyFactoryPreset (state, undo, "Console bed"));
+    EXPECT_EQ (readAll (state), before);
+    EXPECT_EQ (undo.getUndoDescription(), "Start");
+}
