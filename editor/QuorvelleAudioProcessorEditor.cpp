@@ -104,8 +104,12 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     for (auto& strip : meterStrips)
         content.addAndMakeVisible (strip);
 
+    // Knob groups repaint only when a knob moves, so they too are kept as images between frames.
     for (auto& panel : laneControlPanels)
+    {
+        panel.setBufferedToImage (true);
         content.addAndMakeVisible (panel);
+    }
 
     mixCluster = std::make_unique<QuorvelleMixCluster>();
 
@@ -138,6 +142,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     scaffold->onToggleChanged = followRouting;
     scaffold->setGlobalAccessory (mixCluster.get());
     scaffold->laneStack.setVisible (false);
+    scaffold->setBufferedToImage (true);
 
     header.setBufferedToImage (true);
     footer.setBufferedToImage (true);
