@@ -2,7 +2,7 @@
 
 #include "editor/CaptionLabelStyle.h"
 #include "editor/ProductInfo.h"
-#include "engine/ParameterIds.h"
+#include "engine/core/ParameterIds.h"
 #include "ui/style/StyleFonts.h"
 #include "ui/style/StyleTokens.h"
 

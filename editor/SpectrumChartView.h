@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SpectrumAnalyzer.h"
+#include "engine/analysis/SpectrumAnalyzer.h"
 #include "ui/controls/SpectrumChartData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

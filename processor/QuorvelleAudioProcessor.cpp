@@ -1,7 +1,7 @@
 #include "processor/QuorvelleAudioProcessor.h"
 
 #include "editor/QuorvelleAudioProcessorEditor.h"
-#include "engine/StateChunkValidator.h"
+#include "engine/core/StateChunkValidator.h"
 #include "processor/PluginConfig.h"
 #include "settings/SettingsScopeManager.h"
 

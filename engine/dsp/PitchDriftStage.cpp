@@ -1,0 +1,86 @@
+#include "engine/dsp/PitchDriftStage.h"
+
+#include "engine/dsp/FloatSafety.h"
+#include "engine/dsp/SampleRates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pellingworth::quorvelle
+{
+
+namespace
+{
+    constexpr float kMaxDepthHz = 2.0f;
+    constexpr float kMaxInputGain = 2.0f;
+    constexpr float kMaxSmoothingMs = 200.0f;
+
+    // NaN counts as no drift, an infinite value as full drift in its direction.
+    float boundedInput (float x) noexcept
+    {
+        if (std::isnan (x))
+            return 0.0f;
+
+        return std::isinf (x) ? (x > 0.0f ? 1.0f : -1.0f) : x;
+    }
+}
+
+void PitchDriftStage::prepare (float rate) noexcept
+{
+    if (! std::isfinite (rate) || rate <= 0.0f)
+        rate = rates::kDefaultHz<float>;
+
+    sampleRate = std::max (rate, rates::kMinBlockHz<float>);
+    core.prepare (sampleRate);
+    pushSettings();
+    prepared = true;
+    core.reset();
+}
+
+void PitchDriftStage::configure (const Settings& s) noexcept
+{
+    enabled = s.enabled;
+    depth = sanitised (s.depth, 0.25f, 0.0f, kMaxDepthHz);
+    blend = sanitised (s.blend, 1.0f, 0.0f, 1.0f);
+    inputGain = sanitised (s.inputGain, 1.0f, 0.0f, kMaxInputGain);
+    smoothing1Ms = sanitised (s.smoothing1Ms, 0.0f, 0.0f, kMaxSmoothingMs);
+    smoothing2Ms = sanitised (s.smoothing2Ms, 5.0f, 0.0f, kMaxSmoothingMs);
+
+    if (prepared)
+        pushSettings();
+}
+
+void PitchDriftStage::pushSettings() noexcept
+{
+    PitchDriftCore::Settings s;
+    s.enabled = true;
+    s.mode = 1;
+    s.depthMode0 = 0.0f;
+    s.depthMode1 = enabled ? depth : 0.0f;
+    s.blend = blend;
+    s.inputGain = 1.0f;
+    s.smoothing1Ms = smoothing1Ms;
+    s.smoothing2Ms = smoothing2Ms;
+    s.linked = false;
+    core.configure (s);
+}
+
+std::pair<float, float> PitchDriftStage::process (float a, float b) noexcept
+{
+    if (! prepared)
+        return { 0.0f, 0.0f };
+
+    const float scaledA = clampValue (boundedInput (a) * inputGain, -1.0f, 1.0f);
+    const float scaledB = clampValue (boundedInput (b) * inputGain, -1.0f, 1.0f);
+    const auto [left, right] = core.process (scaledA, scaledB);
+
+    const auto bound = [this] (float x) noexcept { return clampValue (finiteOr (x, 0.0f), -depth, depth); };
+    return { bound (left), bound (right) };
+}
+
+void PitchDriftStage::reset() noexcept
+{
+    core.reset();
+}
+
+} // namespace pellingworth::quorvelle
