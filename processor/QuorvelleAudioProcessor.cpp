@@ -1,5 +1,6 @@
 #include "processor/QuorvelleAudioProcessor.h"
 
+#include "editor/QuorvelleAudioProcessorEditor.h"
 #include "engine/core/StateChunkValidator.h"
 #include "processor/PluginConfig.h"
 #include "settings/SettingsScopeManager.h"
@@ -72,7 +73,7 @@ void QuorvelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
 juce::AudioProcessorEditor* QuorvelleAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuorvelleAudioProcessorEditor (*this);
 }
 
 bool QuorvelleAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -51,7 +51,7 @@ public:
     double getLoadProportion() const { return loadMeasurer.getLoadAsProportion(); }
     float getHumLevelDb (int lane) const noexcept { return core.getHumLevelDb (lane); }
     float getOutputLevelDb (int lane) const noexcept { return core.getOutputLevelDb (lane); }
-    pellingworth::quorvelle::SpectrumAnalyzer::Snapshot getAnalyserSnapshot (int lane) { return core.getAnalyserSnapshot (lane); }
+    pellingworth::quorvelle::QuorvelleCore::AnalyserReader readAnalysers() { return core.readAnalysers(); }
     void setAnalysersEnabled (bool enabled) { core.setAnalysersEnabled (enabled); }
     void activateAnalyserChannel (std::size_t channel) { core.activateAnalyserChannel (channel); }
     void updateAnalysers() { core.updateAnalysers(); }

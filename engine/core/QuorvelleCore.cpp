@@ -332,8 +332,18 @@ void QuorvelleCore::prepare (double newSampleRate, int newMaximumBlockSize)
     blockSize = newMaximumBlockSize;
     maximumBlockSize = newMaximumBlockSize;
 
-    lane1.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
-    lane2.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+    {
+        const std::lock_guard<std::recursive_mutex> analysersStill (analyserGuard);
+        lane1.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+        lane2.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+
+        // Preparing a lane switches its analyser off; an open editor still wants it.
+        if (analysersWanted.load (std::memory_order_relaxed))
+        {
+            lane1.getAnalyser().setEnabled (true);
+            lane2.getAnalyser().setEnabled (true);
+        }
+    }
 
     midScratch.assign (static_cast<size_t> (newMaximumBlockSize), 0.0f);
     sideScratch.assign (static_cast<size_t> (newMaximumBlockSize), 0.0f);
@@ -551,13 +561,26 @@ float QuorvelleCore::getOutputLevelDb (int lane) const noexcept
     return (lane == 0 ? lane1 : lane2).getOutputLevelDb();
 }
 
-SpectrumAnalyzer::Snapshot QuorvelleCore::getAnalyserSnapshot (int lane)
+QuorvelleCore::AnalyserReader::AnalyserReader (QuorvelleCore& owner, std::unique_lock<std::recursive_mutex> heldLock) noexcept
+    : core (owner), lock (std::move (heldLock))
 {
-    return getLane (lane).getAnalyser().getSnapshot();
+}
+
+SpectrumAnalyzer::Snapshot QuorvelleCore::AnalyserReader::getSnapshot (int lane) const noexcept
+{
+    return isHeld() ? core.getLane (lane).getAnalyser().getSnapshot() : SpectrumAnalyzer::Snapshot {};
+}
+
+QuorvelleCore::AnalyserReader QuorvelleCore::readAnalysers()
+{
+    return { *this, std::unique_lock<std::recursive_mutex> (analyserGuard, std::try_to_lock) };
 }
 
 void QuorvelleCore::setAnalysersEnabled (bool enabled)
 {
+    // Under the guard, so a prepare on another thread sees the wish and the flags change together.
+    const std::lock_guard<std::recursive_mutex> analysersStill (analyserGuard);
+    analysersWanted.store (enabled, std::memory_order_relaxed);
     lane1.getAnalyser().setEnabled (enabled);
     lane2.getAnalyser().setEnabled (enabled);
 }
@@ -570,7 +593,9 @@ void QuorvelleCore::activateAnalyserChannel (std::size_t channel)
 
 void QuorvelleCore::updateAnalysers()
 {
-    if (! isPrepared())
+    const auto reader = readAnalysers();
+
+    if (! reader.isHeld() || ! isPrepared())
         return;
 
     lane1.getAnalyser().update();

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace pellingworth::quorvelle
@@ -88,9 +89,33 @@ public:
     HumEngine& getLane (int lane) noexcept { return lane == 0 ? lane1 : lane2; }
     float getHumLevelDb (int lane) const noexcept;
     float getOutputLevelDb (int lane) const noexcept;
-    SpectrumAnalyzer::Snapshot getAnalyserSnapshot (int lane);
+
+    /** The message thread's hold on both analysers for one read: while it lives, no prepare can resize
+        them, so the snapshot arrays stay valid. Taking it never waits: when a prepare is running on
+        another thread the reader holds nothing and every snapshot reads as empty. */
+    class AnalyserReader
+    {
+    public:
+        bool isHeld() const noexcept { return lock.owns_lock(); }
+        SpectrumAnalyzer::Snapshot getSnapshot (int lane) const noexcept;
+
+    private:
+        friend class QuorvelleCore;
+        AnalyserReader (QuorvelleCore& owner, std::unique_lock<std::recursive_mutex> heldLock) noexcept;
+
+        QuorvelleCore& core;
+        std::unique_lock<std::recursive_mutex> lock;
+    };
+
+    AnalyserReader readAnalysers();
+
+    /** Whether an editor wants spectra. Preparing the lanes switches their analysers off; while an editor
+        wants them, prepare switches them on again, so the charts keep moving after the host re-prepares. */
     void setAnalysersEnabled (bool enabled);
+    bool areAnalysersWanted() const noexcept { return analysersWanted.load (std::memory_order_relaxed); }
     void activateAnalyserChannel (std::size_t channel);
+
+    /** Drains and analyses both lanes; skipped while the core is unprepared or a prepare is running. */
     void updateAnalysers();
 
 private:
@@ -144,6 +169,11 @@ private:
     int blockSize = 512;
     int maximumBlockSize = 0;
     std::atomic<bool> prepared { false };
+
+    // Held by prepare while it resizes the analysers and by the editor's reads of them, never on the audio
+    // thread. Recursive, so a read nested in another read on the message thread simply holds it again.
+    std::recursive_mutex analyserGuard;
+    std::atomic<bool> analysersWanted { false };
 
     juce::ValueTree defaultState;
 };
