@@ -84,6 +84,7 @@ void QuorvelleCore::setStateTree (const juce::ValueTree& state)
                 parameters.replaceState (migrated);
         }
 
+        matchParametersToTree();
         syncCachedParameters();
         snapGain.store (outputGainTarget (ParamIndex::outGain1), std::memory_order_relaxed);
         snapRequest.store (true, std::memory_order_release);
@@ -136,6 +137,18 @@ bool QuorvelleCore::hasLegacyParameters (const juce::ValueTree& tree)
 {
     for (const auto& mapping : kLegacyMappings)
         if (ParameterTree::findChild (tree, mapping.legacyId).isValid())
+            return true;
+
+    return false;
+}
+
+bool QuorvelleCore::isKnownParameterId (juce::StringRef id) noexcept
+{
+    if (findParameterIndex (id) >= 0)
+        return true;
+
+    for (const auto& mapping : kLegacyMappings)
+        if (id == juce::StringRef (mapping.legacyId))
             return true;
 
     return false;
