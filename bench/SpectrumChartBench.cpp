@@ -14,13 +14,15 @@ constexpr int kWidth = 1000;
 constexpr int kHeight = 400;
 
 // A hum-like spectrum: a falling floor with narrow peaks at the harmonics of 50 Hz, and an output a little
-// above the input, so IN, OUT and DIFF all have shape.
+// above the input, so IN, OUT and DIFF all have shape. Above a few hundred hertz the display points are
+// further apart than the harmonics, so the jagged case draws every segment at full height (the worst case);
+// the smooth case keeps only the floor.
 struct Levels
 {
     std::vector<float> input = std::vector<float> (kPoints);
     std::vector<float> output = std::vector<float> (kPoints);
 
-    Levels()
+    explicit Levels (bool jagged)
     {
         for (size_t i = 0; i < kPoints; ++i)
         {
@@ -28,7 +30,7 @@ struct Levels
             const float harmonic = std::fmod (f, 50.0f) / 50.0f;
             const float peak = 30.0f * std::exp (-200.0f * (harmonic - 0.5f) * (harmonic - 0.5f));
             input[i] = -60.0f - 8.0f * std::log10 (f / 20.0f) + 6.0f * std::sin (0.05f * static_cast<float> (i));
-            output[i] = input[i] + peak * (f < 2000.0f ? 1.0f : 0.2f);
+            output[i] = input[i] + (jagged ? peak * (f < 2000.0f ? 1.0f : 0.2f) : 6.0f);
         }
     }
 };
@@ -36,7 +38,7 @@ struct Levels
 // One chart of the editor at its largest: all three built-in traces into a 1000 x 400 software image.
 void PaintChart1024Points (benchmark::State& state)
 {
-    const Levels levels;
+    const Levels levels (state.range (0) != 0);
     const controls::SpectrumChartSnapshot snapshot { true, kPoints, levels.input.data(), levels.output.data(), {} };
     juce::Image image (juce::Image::ARGB, kWidth, kHeight, true, juce::SoftwareImageType());
     const std::vector<controls::SpectrumChartExtraTrace> noExtras;
@@ -50,6 +52,6 @@ void PaintChart1024Points (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelData());
     }
 }
-BENCHMARK (PaintChart1024Points)->Unit (benchmark::kMillisecond);
+BENCHMARK (PaintChart1024Points)->ArgName ("jagged")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
 } // namespace
