@@ -1,20 +1,20 @@
 // Cost of each hum synthesis block per sample at 48 kHz with the product's default settings; the whole
 // lane chain is measured on the real engine in HumEngineBench.cpp. Figures only; no targets are asserted here.
 
-#include "engine/CharacterTables.h"
-#include "engine/DcBlocker.h"
-#include "engine/DriftModulator.h"
-#include "engine/HarmonicBank.h"
-#include "engine/HashEnvelope.h"
-#include "engine/HashNoise.h"
-#include "engine/HumLevelStage.h"
-#include "engine/LevelMeterBank.h"
-#include "engine/MainsPhaseSource.h"
-#include "engine/ParamSmoother.h"
-#include "engine/PitchDriftStage.h"
-#include "engine/PlacementPanner.h"
-#include "engine/RippleGenerator.h"
-#include "engine/StereoSpreadStage.h"
+#include "engine/dsp/CharacterTables.h"
+#include "engine/dsp/DcBlocker.h"
+#include "engine/dsp/DriftModulator.h"
+#include "engine/dsp/HarmonicBank.h"
+#include "engine/dsp/HashEnvelope.h"
+#include "engine/dsp/HashNoise.h"
+#include "engine/dsp/HumLevelStage.h"
+#include "engine/dsp/LevelMeterBank.h"
+#include "engine/dsp/MainsPhaseSource.h"
+#include "engine/dsp/ParamSmoother.h"
+#include "engine/dsp/PitchDriftStage.h"
+#include "engine/dsp/PlacementPanner.h"
+#include "engine/dsp/RippleGenerator.h"
+#include "engine/dsp/StereoSpreadStage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "engine/HumEngine.h"
+#include "engine/dsp/HumEngine.h"
 
 #include <benchmark/benchmark.h>
 

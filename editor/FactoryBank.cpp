@@ -1,6 +1,6 @@
 #include "editor/FactoryBank.h"
 
-#include "engine/ParameterIds.h"
+#include "engine/core/ParameterIds.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "processor/QuorvelleAudioProcessor.h"
 
-#include "engine/StateChunkValidator.h"
+#include "engine/core/StateChunkValidator.h"
 #include "processor/PluginConfig.h"
 #include "settings/SettingsScopeManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/QuorvelleCore.h"
+#include "engine/core/QuorvelleCore.h"
 #include "formats/clap/ClapProperties.h"
 #include "settings/EngineModeController.h"
 #include "ui/strips/FooterTelemetrySource.h"

@@ -1,7 +1,7 @@
 #include "formats/clap/ClapPluginInstance.h"
 
-#include "engine/QuorvelleCore.h"
-#include "engine/StateChunkValidator.h"
+#include "engine/core/QuorvelleCore.h"
+#include "engine/core/StateChunkValidator.h"
 #include "formats/clap/ClapStateStreams.h"
 #include "processor/PluginConfig.h"
 #include "processor/QuorvelleAudioProcessor.h"

@@ -1,6 +1,6 @@
 #include "UiTestKit.h"
 
-#include "engine/QuorvelleCore.h"
+#include "engine/core/QuorvelleCore.h"
 #include "ui/controls/EffectEditorScaffold.h"
 #include "ui/style/StyleTokens.h"
 

@@ -1,5 +1,5 @@
 #include "editor/FactoryBank.h"
-#include "engine/ParameterIds.h"
+#include "engine/core/ParameterIds.h"
 #include "processor/QuorvelleAudioProcessor.h"
 
 #include <gtest/gtest.h>

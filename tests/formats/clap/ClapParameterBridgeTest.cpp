@@ -1,6 +1,6 @@
 #include "ClapTestHost.h"
 
-#include "engine/ParameterIds.h"
+#include "engine/core/ParameterIds.h"
 #include "formats/clap/ClapParameterBridge.h"
 #include "processor/QuorvelleAudioProcessor.h"
 

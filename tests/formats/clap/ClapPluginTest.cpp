@@ -1,6 +1,6 @@
 #include "ClapTestHost.h"
 
-#include "engine/ParameterIds.h"
+#include "engine/core/ParameterIds.h"
 #include "processor/PluginConfig.h"
 #include "processor/QuorvelleAudioProcessor.h"
 
@@ -84,7 +84,7 @@ TEST (ClapEntry, DescriptorCarriesTheProductIdentity)
     EXPECT_STREQ (d.name, "Quorvelle");
     EXPECT_STREQ (d.description, "Quorvelle");
     EXPECT_STREQ (d.vendor, "Pellingworth");
-    EXPECT_STREQ (d.version, "1.2.0");
+    EXPECT_STREQ (d.version, QUORVELLE_VERSION);
     EXPECT_STREQ (d.url, config::kWebsite);
     EXPECT_STREQ (d.manual_url, "");
     EXPECT_STREQ (d.support_url, "");

@@ -8,7 +8,7 @@ TEST (Vst3Host, DescribesThePlugIn)
 
     EXPECT_EQ (description.name, "Quorvelle");
     EXPECT_EQ (description.manufacturerName, "Pellingworth");
-    EXPECT_EQ (description.version, "1.2.0");
+    EXPECT_EQ (description.version, QUORVELLE_VERSION);
     EXPECT_EQ (description.category, "Fx|Generator");
     EXPECT_EQ (description.pluginFormatName, "VST3");
     EXPECT_FALSE (description.isInstrument);

@@ -1,0 +1,504 @@
+#include "engine/core/QuorvelleCore.h"
+
+#include <cmath>
+#include <random>
+
+namespace pellingworth::quorvelle
+{
+namespace
+{
+    constexpr float kMirrorTolerance = 0.00001f;
+    constexpr float kGainLimitDb = parameterSpec (ParamIndex::inGain1).high;
+    constexpr float kSilenceFloorDb = -100.0f;
+    constexpr float kOutputSmoothingMs = 10.0f;
+
+    float gainForDecibels (float clampedDb) noexcept
+    {
+        return clampedDb > kSilenceFloorDb ? std::pow (10.0f, 0.05f * clampedDb) : 0.0f;
+    }
+
+    uint32_t randomSeed()
+    {
+        std::random_device device;
+        return static_cast<uint32_t> (device());
+    }
+} // namespace
+
+float decibelsToGainClamped (float decibels) noexcept
+{
+    auto x = decibels;
+
+    if (x > kGainLimitDb)
+        x = kGainLimitDb;
+    else if (x < -kGainLimitDb)
+        x = -kGainLimitDb;
+
+    return gainForDecibels (x); // NaN fails the comparison and gives 0
+}
+
+float clampFiniteOr (float value, float low, float high, float fallback) noexcept
+{
+    if (! std::isfinite (value))
+        return fallback;
+
+    return juce::jlimit (low, high, value);
+}
+
+float smoothingCoefficient (float milliseconds, double sampleRate) noexcept
+{
+    if (! (milliseconds > 0.0f) || ! (sampleRate > 0.0))
+        return 1.0f;
+
+    const auto samples = milliseconds * 0.001f * static_cast<float> (sampleRate);
+    return 1.0f - std::exp (-1.0f / samples);
+}
+
+//==============================================================================
+QuorvelleCore::QuorvelleCore (juce::AudioProcessor& owner)
+    : parameters (owner, &undoManager, "Parameters", createParameterLayout())
+{
+    defaultState = parameters.copyState();
+    addListeners();
+    syncCachedParameters();
+    masterSeed.store (randomSeed(), std::memory_order_relaxed);
+}
+
+QuorvelleCore::~QuorvelleCore()
+{
+    removeListeners();
+}
+
+void QuorvelleCore::addListeners()
+{
+    for (const auto* id : kParameterIds)
+        parameters.addParameterListener (id, this);
+}
+
+void QuorvelleCore::removeListeners()
+{
+    for (const auto* id : kParameterIds)
+        parameters.removeParameterListener (id, this);
+}
+
+//==============================================================================
+void QuorvelleCore::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    const auto index = findParameterIndex (parameterId);
+
+    if (index < 0)
+        return;
+
+    const auto changed = static_cast<ParamIndex> (index);
+    cache.store (changed, newValue);
+
+    if (changed == ParamIndex::link)
+    {
+        if (newValue >= 0.5f)
+            copyLaneOneToLaneTwo();
+
+        return;
+    }
+
+    if (cache.getBool (ParamIndex::link))
+        mirrorToPartner (changed, newValue);
+}
+
+void QuorvelleCore::mirrorToPartner (ParamIndex changed, float plainValue)
+{
+    const char* partnerId = getLanePartner (parameterId (changed));
+
+    if (partnerId == nullptr)
+        return;
+
+    auto* partner = parameters.getParameter (partnerId);
+
+    if (partner == nullptr)
+        return;
+
+    const auto target = partner->convertTo0to1 (plainValue);
+
+    if (std::abs (partner->getValue() - target) <= kMirrorTolerance)
+        return;
+
+    if (mirroring.exchange (true, std::memory_order_acquire))
+        return;
+
+    partner->setValueNotifyingHost (target);
+    mirroring.store (false, std::memory_order_release);
+}
+
+void QuorvelleCore::copyLaneOneToLaneTwo()
+{
+    if (mirroring.exchange (true, std::memory_order_acquire))
+        return;
+
+    for (const auto& pair : kLanePairs)
+    {
+        auto* source = parameters.getParameter (parameterId (pair.lane1));
+        auto* destination = parameters.getParameter (parameterId (pair.lane2));
+
+        if (source == nullptr || destination == nullptr)
+            continue;
+
+        const auto target = destination->convertTo0to1 (source->convertFrom0to1 (source->getValue()));
+
+        if (std::abs (destination->getValue() - target) > kMirrorTolerance)
+            destination->setValueNotifyingHost (target);
+    }
+
+    mirroring.store (false, std::memory_order_release);
+}
+
+void QuorvelleCore::syncCachedParameters() noexcept
+{
+    for (size_t i = 0; i < kParameterIds.size(); ++i)
+    {
+        const auto index = static_cast<ParamIndex> (i);
+        auto* parameter = parameters.getParameter (kParameterIds[i]);
+        auto value = ParameterCache::defaultValue (index);
+
+        if (auto* asBool = dynamic_cast<juce::AudioParameterBool*> (parameter))
+            value = asBool->get() ? 1.0f : 0.0f;
+        else if (auto* asChoice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+            value = static_cast<float> (asChoice->getIndex());
+        else if (auto* asFloat = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+            value = asFloat->get();
+
+        cache.store (index, value);
+    }
+}
+
+void QuorvelleCore::replaceParameterTree (const juce::ValueTree& newParameters)
+{
+    // Without the listener the incoming values arrive unmirrored, whatever order the framework applies them in.
+    removeListeners();
+    parameters.replaceState (newParameters);
+    syncCachedParameters();
+    addListeners();
+}
+
+//==============================================================================
+LaneSettings QuorvelleCore::buildLaneSettings (int lane) const noexcept
+{
+    LaneSettings settings;
+    settings.bypassed = cache.getBool (ParamIndex::bypass);
+    settings.driftEnabled = true;
+    settings.harmonicDensity = 0;
+    const auto choice = [this] (ParamIndex index)
+    { return static_cast<uint8_t> (juce::jlimit (0, static_cast<int> (parameterSpec (index).high), cache.getChoice (index))); };
+    settings.character = choice (ParamIndex::character);
+    settings.region = choice (ParamIndex::region);
+    settings.driftShape = 0;
+    settings.humMix = 1.0f;
+    settings.driftRateHz = 0.12f;
+    settings.hashDensity = 0.5f;
+    settings.harmonicLevel = 0.65f;
+    settings.oddEvenBalance = 0.0f;
+    settings.decorrelation = 0.0f;
+
+    const bool laneOneIds = lane == 0 || cache.getBool (ParamIndex::link);
+    const auto pick = [laneOneIds] (ParamIndex first, ParamIndex second) { return laneOneIds ? first : second; };
+    const auto read = [this] (ParamIndex index)
+    {
+        const auto& spec = parameterSpec (index);
+        return clampFiniteOr (cache.getFloat (index), spec.low, spec.high, spec.defaultValue);
+    };
+
+    settings.humLevelDb = read (pick (ParamIndex::humLevel1, ParamIndex::humLevel2));
+    settings.brightness = read (pick (ParamIndex::brightness1, ParamIndex::brightness2));
+    settings.warmth = read (pick (ParamIndex::warmth1, ParamIndex::warmth2));
+    settings.driftAmount = read (pick (ParamIndex::driftAmount1, ParamIndex::driftAmount2));
+    settings.rippleAmount = read (pick (ParamIndex::rippleAmount1, ParamIndex::rippleAmount2));
+    settings.hashAmount = read (pick (ParamIndex::hashAmount1, ParamIndex::hashAmount2));
+    settings.stereoSpread = read (ParamIndex::stereoSpread);
+    settings.mismatchAmount = read (ParamIndex::mismatchAmount);
+    settings.seed = getMasterSeed();
+    return settings;
+}
+
+float QuorvelleCore::getFloatParameter (juce::StringRef id, float fallback) const
+{
+    if (auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (parameters.getParameter (id)))
+        return parameter->get();
+
+    return fallback;
+}
+
+const char* QuorvelleCore::getLanePartner (juce::StringRef id) noexcept
+{
+    for (const auto& pair : kLanePairs)
+    {
+        if (id == juce::StringRef (parameterId (pair.lane1)))
+            return parameterId (pair.lane2);
+
+        if (id == juce::StringRef (parameterId (pair.lane2)))
+            return parameterId (pair.lane1);
+    }
+
+    return nullptr;
+}
+
+//==============================================================================
+float QuorvelleCore::outputGainTarget (ParamIndex gain) const noexcept
+{
+    return gainForDecibels (clampFiniteOr (cache.getFloat (gain), -kGainLimitDb, kGainLimitDb, 0.0f));
+}
+
+void QuorvelleCore::prepare (double newSampleRate, int newMaximumBlockSize)
+{
+    if (! std::isfinite (newSampleRate) || newSampleRate <= 0.0 || newMaximumBlockSize <= 0)
+    {
+        maximumBlockSize = 0;
+        prepared.store (false, std::memory_order_release);
+        return;
+    }
+
+    sampleRate = newSampleRate;
+    blockSize = newMaximumBlockSize;
+    maximumBlockSize = newMaximumBlockSize;
+
+    lane1.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+    lane2.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+
+    midScratch.assign (static_cast<size_t> (newMaximumBlockSize), 0.0f);
+    sideScratch.assign (static_cast<size_t> (newMaximumBlockSize), 0.0f);
+
+    outputSmoothing = smoothingCoefficient (kOutputSmoothingMs, newSampleRate);
+    outputGain1 = outputGainTarget (ParamIndex::outGain1);
+    outputGain2 = outputGainTarget (ParamIndex::outGain2);
+
+    snapRequest.store (false, std::memory_order_relaxed);
+    prepared.store (true, std::memory_order_release);
+}
+
+void QuorvelleCore::release() noexcept
+{
+    prepared.store (false, std::memory_order_release);
+    maximumBlockSize = 0;
+}
+
+void QuorvelleCore::reset() noexcept
+{
+    if (! isPrepared())
+        return;
+
+    lane1.setParameters (buildLaneSettings (0));
+    lane1.reset();
+    lane2.setParameters (buildLaneSettings (1));
+    lane2.reset();
+
+    outputGain1 = outputGainTarget (ParamIndex::outGain1);
+    outputGain2 = outputGainTarget (ParamIndex::outGain2);
+    snapRequest.store (false, std::memory_order_relaxed);
+}
+
+void QuorvelleCore::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    if (! isPrepared() || channels < 1 || channels > 2 || numSamples < 0 || numSamples > maximumBlockSize)
+        return;
+
+    if (snapRequest.exchange (false, std::memory_order_acquire))
+        outputGain1 = snapGain.load (std::memory_order_relaxed);
+
+    const bool linkedOrMono = cache.getBool (ParamIndex::link) || channels < 2;
+    auto laneOneSettings = buildLaneSettings (0);
+    auto laneTwoSettings = buildLaneSettings (1);
+    const bool masterBypass = laneOneSettings.bypassed;
+    const bool laneOneEnabled = cache.getBool (ParamIndex::laneEnable1);
+    const bool laneTwoEnabled = linkedOrMono ? laneOneEnabled : cache.getBool (ParamIndex::laneEnable2);
+    laneOneSettings.bypassed = masterBypass || ! laneOneEnabled;
+    laneTwoSettings.bypassed = masterBypass || ! laneTwoEnabled;
+
+    lane1.setParameters (laneOneSettings);
+
+    if (! linkedOrMono && channels == 2)
+        lane2.setParameters (laneTwoSettings);
+
+    if (numSamples == 0)
+        return;
+
+    // With master bypass the lanes still run (bypassed) so their generators keep time; only the gains are skipped.
+    if (! masterBypass)
+        applyInputGains (buffer);
+
+    runLanes (buffer, linkedOrMono);
+
+    if (! masterBypass)
+        applyOutputGains (buffer);
+}
+
+void QuorvelleCore::runLanes (juce::AudioBuffer<float>& buffer, bool linkedOrMono) noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+    auto* left = buffer.getWritePointer (0);
+    auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+    const bool midSide = ! linkedOrMono && cache.getBool (ParamIndex::msMode);
+
+    if (midSide)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            midScratch[static_cast<size_t> (i)] = (left[i] + right[i]) * 0.5f;
+            sideScratch[static_cast<size_t> (i)] = (left[i] - right[i]) * 0.5f;
+        }
+    }
+
+    // The engines take a bounded number of samples per call; larger host blocks go through in chunks.
+    constexpr auto chunk = static_cast<int> (HumEngine::kMaxBlockSamples);
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto count = std::min (chunk, numSamples - start);
+
+        if (linkedOrMono)
+        {
+            if (right != nullptr)
+                lane1.processStereo (left + start, right + start, left + start, right + start, count);
+            else
+                lane1.processMono (left + start, left + start, count);
+        }
+        else if (midSide)
+        {
+            lane1.processMono (midScratch.data() + start, midScratch.data() + start, count);
+            lane2.processMono (sideScratch.data() + start, sideScratch.data() + start, count);
+        }
+        else
+        {
+            lane1.processMono (left + start, left + start, count);
+            lane2.processMono (right + start, right + start, count);
+        }
+    }
+
+    if (midSide)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto mid = midScratch[static_cast<size_t> (i)];
+            const auto side = sideScratch[static_cast<size_t> (i)];
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+    }
+}
+
+QuorvelleCore::GainTargets QuorvelleCore::gainTargets (ParamIndex gainLink, ParamIndex autoGain, ParamIndex gain1,
+                                                       ParamIndex gain2, int channels) const noexcept
+{
+    const bool linkedGains = cache.getBool (ParamIndex::link) || cache.getBool (gainLink) || channels < 2;
+    const bool unity = cache.getBool (autoGain);
+
+    GainTargets targets;
+    targets.midSide = cache.getBool (ParamIndex::msMode) && ! linkedGains && channels == 2;
+    targets.first = unity ? 1.0f : decibelsToGainClamped (cache.getFloat (gain1));
+    targets.second = linkedGains ? targets.first : (unity ? 1.0f : decibelsToGainClamped (cache.getFloat (gain2)));
+    return targets;
+}
+
+void QuorvelleCore::applyInputGains (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+    const auto [gain1, gain2, midSideGains] = gainTargets (ParamIndex::inGainLink, ParamIndex::inAutoGain,
+                                                           ParamIndex::inGain1, ParamIndex::inGain2, channels);
+
+    auto* left = buffer.getWritePointer (0);
+
+    if (channels == 1)
+    {
+        juce::FloatVectorOperations::multiply (left, gain1, numSamples);
+        return;
+    }
+
+    auto* right = buffer.getWritePointer (1);
+
+    if (! midSideGains)
+    {
+        juce::FloatVectorOperations::multiply (left, gain1, numSamples);
+        juce::FloatVectorOperations::multiply (right, gain2, numSamples);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto mid = (left[i] + right[i]) * 0.5f * gain1;
+        const auto side = (left[i] - right[i]) * 0.5f * gain2;
+        left[i] = mid + side;
+        right[i] = mid - side;
+    }
+}
+
+void QuorvelleCore::applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto channels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+    const auto [target1, target2, midSideGains] = gainTargets (ParamIndex::outGainLink, ParamIndex::outAutoGain,
+                                                               ParamIndex::outGain1, ParamIndex::outGain2, channels);
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        outputGain1 += (target1 - outputGain1) * outputSmoothing;
+        outputGain2 += (target2 - outputGain2) * outputSmoothing;
+
+        if (right == nullptr)
+        {
+            left[i] *= outputGain1;
+        }
+        else if (midSideGains)
+        {
+            const auto side = (left[i] - right[i]) * 0.5f * outputGain2;
+            const auto mid = (left[i] + right[i]) * 0.5f * outputGain1;
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+        else
+        {
+            left[i] *= outputGain1;
+            right[i] *= outputGain2;
+        }
+    }
+}
+
+//==============================================================================
+float QuorvelleCore::getHumLevelDb (int lane) const noexcept
+{
+    return (lane == 0 ? lane1 : lane2).getHumLevelDb();
+}
+
+float QuorvelleCore::getOutputLevelDb (int lane) const noexcept
+{
+    return (lane == 0 ? lane1 : lane2).getOutputLevelDb();
+}
+
+SpectrumAnalyzer::Snapshot QuorvelleCore::getAnalyserSnapshot (int lane)
+{
+    return getLane (lane).getAnalyser().getSnapshot();
+}
+
+void QuorvelleCore::setAnalysersEnabled (bool enabled)
+{
+    lane1.getAnalyser().setEnabled (enabled);
+    lane2.getAnalyser().setEnabled (enabled);
+}
+
+void QuorvelleCore::activateAnalyserChannel (std::size_t channel)
+{
+    lane1.getAnalyser().setChannelActive (channel, true);
+    lane2.getAnalyser().setChannelActive (channel, true);
+}
+
+void QuorvelleCore::updateAnalysers()
+{
+    if (! isPrepared())
+        return;
+
+    lane1.getAnalyser().update();
+    lane2.getAnalyser().update();
+}
+} // namespace pellingworth::quorvelle

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "engine/core/ParameterCache.h"
+#include "engine/core/ParameterIds.h"
+#include "engine/dsp/HumEngine.h"
+#include "engine/dsp/LaneSettings.h"
+#include "engine/dsp/SampleRates.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <vector>
+
+namespace pellingworth::quorvelle
+{
+/** The product's engine-side object: parameter state, the cache the audio thread reads, link mirroring,
+    block processing and the state tree. Owned by value by the processor. */
+class QuorvelleCore final : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    explicit QuorvelleCore (juce::AudioProcessor& owner);
+    ~QuorvelleCore() override;
+
+    QuorvelleCore (const QuorvelleCore&) = delete;
+    QuorvelleCore& operator= (const QuorvelleCore&) = delete;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Life cycle, never concurrently with process.
+    void prepare (double sampleRate, int maximumBlockSize);
+    void release() noexcept;
+    void reset() noexcept;
+
+    /** The block path, in place: input gains, the lanes in the current routing, smoothed output gains.
+        A block that does not fit what was prepared passes through untouched. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    bool isPrepared() const noexcept { return prepared.load (std::memory_order_acquire); }
+
+    /** Reloads every cached value from the parameter objects. */
+    void syncCachedParameters() noexcept;
+
+    /** Replaces the whole parameter tree exactly as given (no link mirroring while the values arrive),
+        clears the undo history and re-reads the cache. Presets, paste and A/B use this. */
+    void replaceParameterTree (const juce::ValueTree& newParameters);
+
+    // State chunk.
+    juce::ValueTree getStateTree();
+    void setStateTree (const juce::ValueTree& state);
+    juce::ValueTree migrateLegacyParameters (const juce::ValueTree& source) const;
+    bool validateParameterTree (const juce::ValueTree& tree) const;
+    static bool hasLegacyParameters (const juce::ValueTree& tree);
+
+    static const juce::Identifier stateType;
+    static const juce::Identifier stateVersionProperty;
+    static const juce::Identifier masterSeedProperty;
+
+    /** The lane record for lane 0 or 1, from the cache; allocation-free. */
+    LaneSettings buildLaneSettings (int lane) const noexcept;
+
+    /** Current plain value of a float parameter, or the fallback. */
+    float getFloatParameter (juce::StringRef id, float fallback) const;
+    static const char* getLanePartner (juce::StringRef id) noexcept;
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return parameters; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    const ParameterCache& getCache() const noexcept { return cache; }
+    uint32_t getMasterSeed() const noexcept { return masterSeed.load (std::memory_order_relaxed); }
+
+    // Lane 0 is the lane-1 engine, lane 1 the lane-2 engine.
+    HumEngine& getLane (int lane) noexcept { return lane == 0 ? lane1 : lane2; }
+    float getHumLevelDb (int lane) const noexcept;
+    float getOutputLevelDb (int lane) const noexcept;
+    SpectrumAnalyzer::Snapshot getAnalyserSnapshot (int lane);
+    void setAnalysersEnabled (bool enabled);
+    void activateAnalyserChannel (std::size_t channel);
+    void updateAnalysers();
+
+private:
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void mirrorToPartner (ParamIndex changed, float plainValue);
+    void copyLaneOneToLaneTwo();
+    void addListeners();
+    void removeListeners();
+    float outputGainTarget (ParamIndex gain) const noexcept;
+    struct GainTargets
+    {
+        float first = 1.0f;
+        float second = 1.0f;
+        bool midSide = false;
+    };
+
+    /** One gain stage's linear gains for this block: auto gain holds unity, linked gains follow the first. */
+    GainTargets gainTargets (ParamIndex gainLink, ParamIndex autoGain, ParamIndex gain1, ParamIndex gain2,
+                             int channels) const noexcept;
+    void applyInputGains (juce::AudioBuffer<float>& buffer) const noexcept;
+    void applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept;
+    void runLanes (juce::AudioBuffer<float>& buffer, bool linkedOrMono) noexcept;
+
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+    HumEngine lane1;
+    HumEngine lane2;
+    std::vector<float> midScratch;
+    std::vector<float> sideScratch;
+    ParameterCache cache;
+
+    // Set while one thread mirrors a lane pair. Another thread's change seen meanwhile is not mirrored:
+    // the framework holds each parameter's listener locks while it notifies, so two threads mirroring
+    // in opposite directions at once would deadlock.
+    std::atomic<bool> mirroring { false };
+    std::atomic<uint32_t> masterSeed { 0 };
+
+    float outputGain1 = 1.0f;
+    float outputGain2 = 1.0f;
+    float outputSmoothing = 1.0f;
+    std::atomic<bool> snapRequest { false };
+    std::atomic<float> snapGain { 1.0f };
+    double sampleRate = rates::kDefaultHz<double>;
+    int blockSize = 512;
+    int maximumBlockSize = 0;
+    std::atomic<bool> prepared { false };
+
+    juce::ValueTree defaultState;
+};
+
+/** Clamps dB to -12..+12 and converts to a linear gain; NaN or anything not above -100 dB gives 0. */
+float decibelsToGainClamped (float decibels) noexcept;
+
+/** The fallback when the value is not finite, else the value clamped to low..high. */
+float clampFiniteOr (float value, float low, float high, float fallback) noexcept;
+
+/** One-pole coefficient for a time constant; 1 when either argument is not above 0. */
+float smoothingCoefficient (float milliseconds, double sampleRate) noexcept;
+} // namespace pellingworth::quorvelle

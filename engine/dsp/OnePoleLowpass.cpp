@@ -1,0 +1,45 @@
+#include "engine/dsp/OnePoleLowpass.h"
+
+#include "engine/dsp/FloatSafety.h"
+
+#include <cmath>
+
+namespace pellingworth::quorvelle
+{
+
+void OnePoleLowpass::setSampleRate (double rate) noexcept
+{
+    sampleRate = (std::isfinite (rate) && rate >= 1.0) ? rate : 1.0;
+    prepared = true;
+    recompute();
+}
+
+void OnePoleLowpass::setTimeMs (float ms) noexcept
+{
+    timeMs = sanitised (ms, 0.0f, 0.0f, kMaxTimeMs);
+    recompute();
+}
+
+void OnePoleLowpass::recompute() noexcept
+{
+    coefficient = 0.0;
+
+    if (timeMs > 0.0f)
+    {
+        const double samples = static_cast<double> (timeMs) / 1000.0 * sampleRate;
+        coefficient = clampValue (std::exp (-1.0 / samples), 0.0, static_cast<double> (kLargestBelowOne));
+    }
+
+    oneMinusCoefficient = 1.0 - coefficient;
+}
+
+void OnePoleLowpass::processBlock (float* samples, int numSamples) noexcept
+{
+    if (samples == nullptr)
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = process (samples[i]);
+}
+
+} // namespace pellingworth::quorvelle
