@@ -51,6 +51,9 @@ public:
     bool validateParameterTree (const juce::ValueTree& tree) const;
     static bool hasLegacyParameters (const juce::ValueTree& tree);
 
+    /** True for the 29 ids and for the older single-lane ids that migration carries over. */
+    static bool isKnownParameterId (juce::StringRef id) noexcept;
+
     static const juce::Identifier stateType;
     static const juce::Identifier stateVersionProperty;
     static const juce::Identifier masterSeedProperty;

@@ -140,4 +140,16 @@ bool QuorvelleCore::hasLegacyParameters (const juce::ValueTree& tree)
 
     return false;
 }
+
+bool QuorvelleCore::isKnownParameterId (juce::StringRef id) noexcept
+{
+    if (findParameterIndex (id) >= 0)
+        return true;
+
+    for (const auto& mapping : kLegacyMappings)
+        if (id == juce::StringRef (mapping.legacyId))
+            return true;
+
+    return false;
+}
 } // namespace pellingworth::quorvelle

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/controls/ReadoutControl.h"
 
 namespace pellingworth::ui_pro::controls
 {
 
 // Read-only footer readout of the latency in milliseconds; swallows clicks.
-class LatencyControl : public juce::Component
+class LatencyControl : public ReadoutControl
 {
 public:
     LatencyControl();
@@ -16,14 +16,12 @@ public:
     float getLatencyMs() const noexcept { return latencyMs; }
 
     static juce::String getCaption();
-    juce::String getValueText() const;
-    juce::String getDescription() const;
+    juce::String getValueText() const override;
     static juce::Rectangle<int> getDefaultBounds();
 
-    void mouseUp (const juce::MouseEvent& event) override;
-    void paint (juce::Graphics& g) override;
-
 private:
+    juce::String getCaptionText() const override { return getCaption(); }
+
     float latencyMs = 0.0f;
 };
 

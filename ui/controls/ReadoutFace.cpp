@@ -1,5 +1,6 @@
 #include "ui/controls/ReadoutFace.h"
 
+#include "ui/controls/ControlGeometry.h"
 #include "ui/style/Painters.h"
 #include "ui/style/StyleFonts.h"
 
@@ -15,8 +16,7 @@ constexpr int kValueHeight = 18;
 
 void paintReadoutFace (juce::Graphics& g, juce::Rectangle<int> bounds, const style::ReadoutTokens& tokens, bool enabled)
 {
-    const auto b = bounds.toFloat();
-    const juce::Rectangle<float> face (b.getX() + 0.5f, b.getY() + 0.5f, std::max (b.getWidth() - 1.0f, 0.0f), std::max (b.getHeight() - 1.0f, 0.0f));
+    const auto face = hairlineFrame (bounds);
     const auto radius = static_cast<float> (tokens.radius);
 
     style::paintControlFace (g, face, enabled ? tokens.colours.face : tokens.colours.disabledFace, radius);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace pellingworth::quorvelle
+{
+/** Replaces a file's contents only once the new text is safely on disk. JUCE 7's File::replaceWithText
+    ignores write errors, so a temporary file cut short by a full disk would still replace the target. */
+class SafeFileWriter
+{
+public:
+    /** Writes the text as UTF-8 with CR LF line ends into a hidden temporary file beside the target, checks
+        every write, the flush, the stream and the size on disk, then moves it over the target. False, with
+        the target untouched, when any step fails. */
+    static bool replaceWithText (const juce::File& target, const juce::String& text);
+};
+} // namespace pellingworth::quorvelle

@@ -1,0 +1,397 @@
+#include "PresetFilesTestKit.h"
+
+#include "editor/presets/PresetDocument.h"
+#include "editor/presets/PresetLoader.h"
+#include "support/ProcessorHarness.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+using namespace pellingworth::quorvelle;
+using quorvelle_presets_test::PresetsFolderTest;
+using quorvelle_presets_test::plainValues;
+using quorvelle_presets_test::presetText;
+using quorvelle_presets_test::setDistinctValues;
+using quorvelle_presets_test::readBytes;
+using quorvelle_presets_test::utf8;
+
+using PresetFolder = PresetsFolderTest;
+
+TEST_F (PresetFolder, LivesUnderTheRoamingApplicationDataFolder)
+{
+    const auto expected = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                              .getChildFile (".config/Pellingworth/Quorvelle/presets");
+    folder.deleteRecursively();
+    EXPECT_EQ (getPresetsFolder(), expected);
+    EXPECT_TRUE (expected.isDirectory());
+}
+
+TEST_F (PresetFolder, WrittenPresetsScanAndLoadEveryValueExactly)
+{
+    for (const bool link : { false, true })
+    {
+        QuorvelleAudioProcessor source;
+        setDistinctValues (source, link, 0.0f);
+        const auto saved = plainValues (source);
+        const auto file = files.write (utf8 (u8"Snapshot Ω"), "all values", source.getValueTreeState().copyState());
+        ASSERT_EQ (file, folder.getChildFile (utf8 (u8"Snapshot Ω.quorvellepreset")));
+
+        // The target starts from the other routing with both lanes different.
+        QuorvelleAudioProcessor target;
+        setDistinctValues (target, ! link, 0.37f);
+        ASSERT_NE (plainValues (target), saved);
+
+        const auto scanned = files.scan();
+        ASSERT_EQ (scanned.size(), 1u);
+        EXPECT_EQ (scanned[0].preset.name, u8"Snapshot Ω");
+        EXPECT_EQ (scanned[0].preset.description, "all values");
+        EXPECT_EQ (scanned[0].preset.kind, 2);
+        EXPECT_EQ (scanned[0].file, file);
+
+        ASSERT_TRUE (PresetLoader::loadState (scanned[0].preset.state, target.getCore())) << "link " << link;
+        EXPECT_EQ (plainValues (target), saved) << "link " << link;
+        EXPECT_FALSE (target.getUndoManager().canUndo());
+    }
+}
+
+TEST_F (PresetFolder, DocumentHasTheFileFormatsShape)
+{
+    QuorvelleAudioProcessor processor;
+    const auto file = files.write ("Shape", "", processor.getValueTreeState().copyState());
+    const auto text = file.loadFileAsString();
+
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QuorvellePreset name=\"Shape\" description=\"\"")) << text;
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+    EXPECT_EQ (text.indexOf ("<PARAM"), text.indexOf ("<Parameters>") + juce::String ("<Parameters>\r\n    ").length());
+
+    const auto created = juce::parseXML (text)->getStringAttribute ("created");
+    EXPECT_TRUE (juce::Time::fromISO8601 (created).toMilliseconds() > 0) << created;
+    EXPECT_EQ (PresetDocument::createdStamp (juce::Time (2026, 2, 1, 14, 5, 9, 250, false)),
+               "2026-03-01T14:05:09.250Z");
+}
+
+TEST_F (PresetFolder, ScanListsReadableFilesInCaseInsensitiveOrder)
+{
+    writeRaw ("C.quorvellepreset", presetText ("C", -1.0f));
+    writeRaw ("b.quorvellepreset", presetText ("b", -2.0f));
+    writeRaw ("x.quorvellepreset", presetText ("", -3.0f).replace (" name=\"\"", ""));
+    writeRaw ("empty.quorvellepreset", presetText ("", -4.0f));
+    writeRaw ("lower.QuorvellePreset", presetText ("lower root", -5.0f, "quorvellepreset"));
+    writeRaw ("other.xml", presetText ("not ours by extension", -6.0f));
+    writeRaw (".hidden_temp1234.quorvellepreset", presetText ("leftover", -7.0f));
+    folder.getChildFile ("folder.quorvellepreset").createDirectory();
+    writeRaw ("svg.quorvellepreset", "<svg><rect/></svg>");
+
+    EXPECT_EQ (scannedNames(), (std::vector<std::string> { "b", "C", "", "lower root", "x" }));
+}
+
+TEST_F (PresetFolder, ScanRemembersEachPresetsOwnFile)
+{
+    const auto a = writeRaw ("A_.quorvellepreset", presetText ("A?", -1.0f));
+    const auto b = writeRaw ("copied by hand.quorvellepreset", presetText ("A!", -2.0f));
+    const auto scanned = files.scan();
+
+    ASSERT_EQ (scanned.size(), 2u);
+    EXPECT_EQ (scanned[0].preset.name, "A?");
+    EXPECT_EQ (scanned[0].file, a);
+    EXPECT_EQ (scanned[1].preset.name, "A!");
+    EXPECT_EQ (scanned[1].file, b);
+}
+
+TEST_F (PresetFolder, NewPresetsFollowTheFileNameRule)
+{
+    QuorvelleAudioProcessor processor;
+    const auto tree = processor.getValueTreeState().copyState();
+
+    EXPECT_EQ (files.write ("My Preset", "", tree).getFileName(), "My Preset.quorvellepreset");
+    EXPECT_EQ (files.write ("??", "", tree).getFileName(), "__.quorvellepreset");
+    EXPECT_EQ (files.write ("   ", "", tree).getFileName(), "preset.quorvellepreset");
+
+    // Two names with one stem share one file; saving the second replaces the first.
+    files.write ("A?", "", tree);
+    files.write ("A!", "", tree);
+    EXPECT_EQ (scannedNames(), (std::vector<std::string> { "??", "A!", "My Preset", "   " }));
+}
+
+struct RenameCase
+{
+    const char* what;
+    const char* source;  // file name in the folder
+    const char* newName;
+    const char* expectedFile; // "" when nothing may change
+};
+
+TEST_F (PresetFolder, RenameActsOnTheOwnFileAndNeverReplacesAnother)
+{
+    const RenameCase cases[] {
+        { "plain rename", "Alpha.quorvellepreset", "Beta", "Beta.quorvellepreset" },
+        { "file named by hand", "copied by hand.quorvellepreset", "Delta", "Delta.quorvellepreset" },
+        { "same file by case", "bass.quorvellepreset", "Bass", "bass.quorvellepreset" },
+        { "onto another preset", "Alpha.quorvellepreset", "Gamma", "" },
+        { "onto a file named by hand", "Alpha.quorvellepreset", "copied by hand", "" },
+        { "missing source", "Missing.quorvellepreset", "Zeta", "" },
+        { "folder as source", "folder.quorvellepreset", "Zeta", "" },
+        { "unparsable source", "broken.quorvellepreset", "Alpha", "" },
+        { "unparsable source to a free name", "broken.quorvellepreset", "Fresh", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        writeRaw ("Alpha.quorvellepreset", presetText ("Alpha", -1.0f));
+        writeRaw ("Gamma.quorvellepreset", presetText ("Gamma", -3.0f));
+        writeRaw ("bass.quorvellepreset", presetText ("bass", -4.0f));
+        writeRaw ("copied by hand.quorvellepreset", presetText ("Copied", -5.0f));
+        writeRaw ("broken.quorvellepreset", "<QuorvellePreset name=\"broken\"><Parameters>");
+        folder.getChildFile ("folder.quorvellepreset").createDirectory();
+
+        auto before = snapshot();
+        const auto source = folder.getChildFile (c.source);
+        const auto sourceValue = before.count (c.source) > 0 ? before.at (c.source) : std::string();
+        const auto result = files.rename (source, c.newName);
+        auto after = snapshot();
+
+        if (juce::String (c.expectedFile).isEmpty())
+        {
+            EXPECT_EQ (result, juce::File()) << c.what;
+            EXPECT_EQ (after, before) << c.what;
+            continue;
+        }
+
+        ASSERT_EQ (result, folder.getChildFile (c.expectedFile)) << c.what;
+        const auto renamed = juce::parseXML (result);
+        ASSERT_NE (renamed, nullptr) << c.what;
+        EXPECT_EQ (renamed->getStringAttribute ("name"), c.newName) << c.what;
+
+        const auto original = juce::parseXML (juce::String::fromUTF8 (sourceValue.data(), static_cast<int> (sourceValue.size())));
+        EXPECT_TRUE (renamed->getChildByName ("Parameters")->isEquivalentTo (original->getChildByName ("Parameters"), false)) << c.what;
+
+        // Only the source file changed or went away; every other file is byte for byte as it was.
+        before.erase (c.source);
+        after.erase (c.expectedFile);
+        EXPECT_EQ (after, before) << c.what;
+    }
+}
+
+TEST_F (PresetFolder, DeleteRemovesOnlyAPresetFileOfTheFolder)
+{
+    const auto outside = folder.getParentDirectory().getChildFile ("outside.quorvellepreset");
+    outside.replaceWithText (presetText ("outside", -1.0f));
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        bool deleted;
+    };
+
+    const Case cases[] {
+        { "own file", folder.getChildFile ("Alpha.quorvellepreset"), true },
+        { "file named by hand", folder.getChildFile ("copied by hand.quorvellepreset"), true },
+        { "missing", folder.getChildFile ("Missing.quorvellepreset"), false },
+        { "folder", folder.getChildFile ("folder.quorvellepreset"), false },
+        { "outside the folder", outside, false },
+        { "another extension", folder.getChildFile ("notes.txt"), false },
+        { "empty path", juce::File(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        writeRaw ("Alpha.quorvellepreset", presetText ("Alpha", -1.0f));
+        writeRaw ("copied by hand.quorvellepreset", presetText ("Copied", -5.0f));
+        writeRaw ("notes.txt", "notes");
+        folder.getChildFile ("folder.quorvellepreset").createDirectory();
+
+        auto before = snapshot();
+        EXPECT_EQ (files.remove (c.file), c.deleted) << c.what;
+        auto after = snapshot();
+
+        if (c.deleted)
+            before.erase (c.file.getFileName());
+
+        EXPECT_EQ (after, before) << c.what;
+    }
+
+    EXPECT_TRUE (outside.existsAsFile());
+    outside.deleteFile();
+}
+
+TEST_F (PresetFolder, ImportStoresUnderAFreeNameAndChangesNothingElse)
+{
+    const auto sources = folder.getParentDirectory().getChildFile ("import-sources");
+    sources.deleteRecursively();
+    sources.createDirectory();
+    const auto source = [&sources] (const char* fileName, const juce::String& text)
+    {
+        const auto file = sources.getChildFile (fileName);
+        file.replaceWithText (text);
+        return file;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        const char* storedName; // "" when nothing is imported
+        const char* description;
+    };
+
+    const auto stateXml = "<QuorvelleState stateVersion=\"1\"><Parameters><PARAM id=\"humLevel1\" value=\"-9\"/></Parameters></QuorvelleState>";
+    const Case cases[] {
+        { "preset document", source ("any.xml", presetText ("Imported", -2.0f).replace ("description=\"\"", "description=\"warm\"")), "Imported", "warm" },
+        { "a name already in the folder", source ("again.quorvellepreset", presetText ("Alpha", -2.0f)), "Alpha 2", "" },
+        { "a name whose stem is taken", source ("stem.quorvellepreset", presetText ("Alpha?", -2.0f)), "Alpha? 2", "" },
+        { "state document named after its file", source ("session.xml", stateXml), "session", "" },
+        { "bare parameters", source ("bare.preset", "<Parameters><PARAM id=\"link\" value=\"1\"/></Parameters>"), "bare", "" },
+        { "missing", sources.getChildFile ("missing.xml"), "", "" },
+        { "folder", sources, "", "" },
+        { "not xml", source ("text.xml", "just text"), "", "" },
+        { "foreign root", source ("image.svg", "<svg><rect/></svg>"), "", "" },
+        { "lower-case parameters", source ("lower.xml", "<parameters><PARAM id=\"link\" value=\"1\"/></parameters>"), "", "" },
+        { "empty path", juce::File(), "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        writeRaw ("Alpha.quorvellepreset", presetText ("Alpha", -1.0f));
+        writeRaw ("Alpha_.quorvellepreset", presetText ("Alpha!", -1.5f));
+
+        const auto sourceBefore = readBytes (c.file);
+        auto before = snapshot();
+        const auto stored = files.import (c.file);
+        auto after = snapshot();
+
+        EXPECT_EQ (readBytes (c.file), sourceBefore) << c.what << ": the source is not changed";
+
+        if (juce::String (c.storedName).isEmpty())
+        {
+            EXPECT_FALSE (stored.has_value()) << c.what;
+            EXPECT_EQ (after, before) << c.what;
+            continue;
+        }
+
+        ASSERT_TRUE (stored.has_value()) << c.what;
+        EXPECT_EQ (*stored, c.storedName) << c.what;
+        const auto newFile = files.fileForName (*stored);
+        ASSERT_TRUE (newFile.existsAsFile()) << c.what;
+        const auto document = juce::parseXML (newFile);
+        EXPECT_EQ (document->getStringAttribute ("name"), c.storedName) << c.what;
+        EXPECT_EQ (document->getStringAttribute ("description"), c.description) << c.what;
+
+        after.erase (newFile.getFileName());
+        EXPECT_EQ (after, before) << c.what << ": no other preset file changed";
+    }
+
+    sources.deleteRecursively();
+}
+
+TEST_F (PresetFolder, ExportWritesTheDocumentToTheChosenFileOnly)
+{
+    QuorvelleAudioProcessor processor;
+    ProcessorHarness::setPlain (processor, "humLevel1", -11.0f);
+    const auto tree = processor.getValueTreeState().copyState();
+    const auto outside = folder.getParentDirectory().getChildFile ("exports");
+    outside.deleteRecursively();
+    outside.createDirectory();
+    outside.getChildFile ("existing.quorvellepreset").replaceWithText ("old");
+
+    struct Case
+    {
+        const char* what;
+        juce::File target;
+        bool written;
+    };
+
+    const Case cases[] {
+        { "new file", outside.getChildFile ("PSU Buzz.quorvellepreset"), true },
+        { "the user chose to replace a file", outside.getChildFile ("existing.quorvellepreset"), true },
+        { "empty path (dialog cancelled)", juce::File(), false },
+        { "a folder", outside, false },
+        { "a folder that does not exist", outside.getChildFile ("missing/x.quorvellepreset"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (PresetFiles::writeTo (c.target, "PSU Buzz", "Switch-mode whine", tree), c.written) << c.what;
+
+        if (c.written)
+        {
+            const auto document = juce::parseXML (c.target);
+            ASSERT_NE (document, nullptr) << c.what;
+            EXPECT_EQ (document->getStringAttribute ("name"), "PSU Buzz");
+            EXPECT_EQ (document->getStringAttribute ("description"), "Switch-mode whine");
+
+            QuorvelleAudioProcessor target;
+            ASSERT_TRUE (PresetLoader::loadElement (*document, target.getCore())) << c.what;
+            EXPECT_EQ (ProcessorHarness::getPlain (target, "humLevel1"), -11.0f);
+        }
+    }
+
+    EXPECT_EQ (outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 2);
+    EXPECT_TRUE (snapshot().empty());
+    outside.deleteRecursively();
+}
+
+/** Limits the size of files this process may write, as a full disk would, until destroyed. */
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+TEST_F (PresetFolder, AFailedWriteLeavesEveryFileIntact)
+{
+    QuorvelleAudioProcessor processor;
+    ProcessorHarness::setPlain (processor, "humLevel1", -20.0f);
+    const auto tree = processor.getValueTreeState().copyState();
+    const auto alpha = files.write ("Alpha", "first", tree);
+    const auto beta = files.write ("Beta", "second", tree);
+    const auto importSource = folder.getParentDirectory().getChildFile ("to-import.xml");
+    importSource.replaceWithText (presetText ("Imported", -2.0f));
+    const auto exportTarget = folder.getParentDirectory().getChildFile ("exported.quorvellepreset");
+    PresetFiles::writeTo (exportTarget, "Exported", "", tree);
+    const auto exportedBefore = readBytes (exportTarget);
+    const auto before = snapshot();
+
+    {
+        const FileSizeLimit limit (256);
+        EXPECT_EQ (files.write ("Alpha", "over", tree), juce::File());
+        EXPECT_EQ (files.write ("Fresh", "", tree), juce::File());
+        EXPECT_EQ (files.rename (beta, "Renamed"), juce::File());
+        EXPECT_EQ (files.rename (beta, "BETA"), juce::File());
+        EXPECT_FALSE (files.import (importSource).has_value());
+        EXPECT_FALSE (PresetFiles::writeTo (exportTarget, "Exported", "", tree));
+    }
+
+    EXPECT_EQ (snapshot(), before) << "no preset changed and no temporary file is left";
+    EXPECT_EQ (readBytes (exportTarget), exportedBefore);
+    EXPECT_EQ (scannedNames(), (std::vector<std::string> { "Alpha", "Beta" }));
+
+    importSource.deleteFile();
+    exportTarget.deleteFile();
+}
+} // namespace
