@@ -11,4 +11,6 @@ inline constexpr const char* kWebsite = "https://pellingworth.example";
 inline constexpr const char* kClapId = "com.pellingworth.quorvelle";
 inline constexpr const char* kInputBusName = "Input";
 inline constexpr const char* kOutputBusName = "Output";
+// The one program hosts list; named as the header names the sound before any preset is loaded.
+inline constexpr const char* kProgramName = "Default";
 } // namespace pellingworth::quorvelle::config

@@ -2,6 +2,7 @@
 
 #include "engine/core/QuorvelleCore.h"
 #include "formats/clap/ClapProperties.h"
+#include "processor/PluginConfig.h"
 #include "settings/EngineModeController.h"
 #include "ui/strips/FooterTelemetrySource.h"
 
@@ -33,7 +34,7 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override { return pellingworth::quorvelle::config::kProgramName; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -50,7 +51,7 @@ public:
     double getLoadProportion() const { return loadMeasurer.getLoadAsProportion(); }
     float getHumLevelDb (int lane) const noexcept { return core.getHumLevelDb (lane); }
     float getOutputLevelDb (int lane) const noexcept { return core.getOutputLevelDb (lane); }
-    pellingworth::quorvelle::SpectrumAnalyzer::Snapshot getAnalyserSnapshot (int lane) { return core.getAnalyserSnapshot (lane); }
+    pellingworth::quorvelle::QuorvelleCore::AnalyserReader readAnalysers() { return core.readAnalysers(); }
     void setAnalysersEnabled (bool enabled) { core.setAnalysersEnabled (enabled); }
     void activateAnalyserChannel (std::size_t channel) { core.activateAnalyserChannel (channel); }
     void updateAnalysers() { core.updateAnalysers(); }

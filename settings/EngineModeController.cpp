@@ -3,6 +3,8 @@
 #include "settings/EngineModeSettings.h"
 #include "settings/MessageThreadPoller.h"
 
+#include <utility>
+
 namespace pellingworth::ui::settings
 {
 namespace
@@ -59,7 +61,12 @@ void EngineModeController::processTransportState (const juce::AudioPlayHead* pla
         return;
 
     state->mode.store (pending, std::memory_order_relaxed);
-    state->appliedOnStop.store (pending, std::memory_order_relaxed);
+
+    // A full queue (dozens of stops before one message-thread poll) loses only the report, never the mode.
+    const auto slot = state->appliedFifo.write (1);
+
+    if (slot.blockSize1 == 1)
+        state->applied[static_cast<size_t> (slot.startIndex1)] = pending;
 
     // Release: a poll that sees the pending mode gone also sees what was applied. A newer request
     // that arrived meanwhile stays pending.
@@ -131,7 +138,10 @@ bool EngineModeController::isFollowingGlobal() const noexcept
 
 void EngineModeController::scheduleDelivery()
 {
-    // One poll per held request keeps this lock-free; extra polls find nothing and end.
+    // One poll per controller: it runs while a change is held or an applied one is unreported.
+    if (std::exchange (state->pollScheduled, true))
+        return;
+
     MessageThreadPoller::getInstance().add ([weakState = std::weak_ptr<State> (state)] {
         return deliverHeldChange (weakState);
     });
@@ -150,22 +160,19 @@ bool EngineModeController::deliverHeldChange (const std::weak_ptr<State>& weakSt
 
 bool EngineModeController::deliverLocked()
 {
-    const auto applied = state->appliedOnStop.exchange (kNoMode, std::memory_order_relaxed);
+    auto& fifo = state->appliedFifo;
 
-    if (isEngineMode (applied))
-        reportMode (applied);
-
-    // A request that crossed the audio thread's stop is applied here rather than held until the next stop.
-    if (! state->hostPlaying.load (std::memory_order_relaxed))
+    for (auto ready = fifo.getNumReady(); ready > 0; ready = fifo.getNumReady())
     {
-        const auto pending = state->pendingMode.exchange (kNoMode, std::memory_order_acquire);
-
-        if (isEngineMode (pending))
-            applyMode (pending);
+        int applied = kNoMode;
+        fifo.read (1).forEach ([&] (int index) { applied = state->applied[static_cast<size_t> (index)]; });
+        reportMode (applied);
     }
 
-    return isEngineMode (state->pendingMode.load (std::memory_order_acquire))
-        || state->appliedOnStop.load (std::memory_order_relaxed) != kNoMode;
+    // Acquire: a stop that cleared the pending mode had queued its report before.
+    const auto waiting = isEngineMode (state->pendingMode.load (std::memory_order_acquire)) || fifo.getNumReady() > 0;
+    state->pollScheduled = waiting;
+    return waiting;
 }
 
 void EngineModeController::reportMode (int appliedMode)

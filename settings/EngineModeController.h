@@ -4,6 +4,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -15,7 +16,8 @@ namespace pellingworth::ui::settings
 /** One plug-in instance's engine mode. Follows the maker-wide mode (or keeps a local one); while the
     host plays it holds a change back and applies it when playback stops, so the quality never
     switches mid-take. The audio thread reports the transport through processTransportState, which
-    never locks, waits or allocates; applied changes reach the callbacks on the message thread. */
+    never locks, waits or allocates; a held change is applied only there, at a playing-to-stopped
+    transition, and every applied change reaches the callbacks on the message thread, in order. */
 class EngineModeController
 {
 public:
@@ -47,20 +49,26 @@ public:
 private:
     static constexpr int kNoMode = -1;
 
-    /** The words shared with the audio thread and with the message-thread poll that delivers a
-        change applied there. The poll holds it weakly and reaches the controller only through
-        owner, which the destructor clears, so a delivery never reaches a destroyed controller. */
+    /** The words shared with the audio thread and with the message-thread poll that reports the modes
+        applied there. The poll holds it weakly and reaches the controller only through owner, which
+        the destructor clears, so a report never reaches a destroyed controller. */
     struct State
     {
         std::atomic<int> mode { Production };
         std::atomic<int> pendingMode { kNoMode };
-        std::atomic<int> appliedOnStop { kNoMode }; // applied by the audio thread, not yet reported
         std::atomic<bool> hostPlaying { false };
         std::atomic<bool> hostWasPlaying { false };
         std::atomic<bool> followGlobal { true };
         std::atomic<int> localMode { Production };
 
-        std::mutex ownerLock; // guards owner; held while a delivery calls out
+        // Modes the audio thread applied at stops, oldest first, not yet reported (one writer, one reader).
+        static constexpr int kAppliedCapacity = 32;
+        std::array<int, kAppliedCapacity> applied {};
+        juce::AbstractFifo appliedFifo { kAppliedCapacity };
+
+        bool pollScheduled = false; // message thread only
+
+        std::mutex ownerLock; // guards owner; held while a report calls out
         EngineModeController* owner = nullptr;
     };
 

@@ -2,6 +2,7 @@
 
 #include "platform/UserFolders.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -20,6 +21,33 @@ struct ModeFileContents
     int mode = Live;
     int revision = 0;
 };
+
+/** A JSON integer, or a number without a fraction (7.0, 1e2), within 32 bits; text and fractions are not. */
+std::optional<int> readInteger (const juce::var& value)
+{
+    if (value.isInt())
+        return static_cast<int> (value);
+
+    if (value.isInt64())
+    {
+        const auto wide = static_cast<juce::int64> (value);
+
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+            return std::nullopt;
+
+        return static_cast<int> (wide);
+    }
+
+    if (! value.isDouble())
+        return std::nullopt;
+
+    const auto number = static_cast<double> (value);
+
+    if (! (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) || std::trunc (number) != number)
+        return std::nullopt;
+
+    return static_cast<int> (number);
+}
 
 /** What another program wrote; anything that is not a JSON object with a text "engineMode" and an
     integer "revision" (either may be absent) is no answer, so bad input never moves the mode. */
@@ -51,13 +79,12 @@ std::optional<ModeFileContents> readModeFile (const juce::File& file)
 
     if (const auto* revision = properties.getVarPointer (kRevisionKey))
     {
-        const auto isInteger = revision->isInt() || revision->isInt64();
-        const auto value = static_cast<juce::int64> (*revision);
+        const auto integer = readInteger (*revision);
 
-        if (! isInteger || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        if (! integer.has_value())
             return std::nullopt;
 
-        contents.revision = static_cast<int> (value);
+        contents.revision = *integer;
     }
 
     return contents;

@@ -20,6 +20,12 @@ void MessageThreadPoller::add (Poll poll)
     timer.ensureRunning (kIntervalMs);
 }
 
+size_t MessageThreadPoller::getNumPolls()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return polls.size();
+}
+
 void MessageThreadPoller::runPolls()
 {
     std::vector<Poll> running;

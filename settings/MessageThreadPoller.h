@@ -25,6 +25,9 @@ public:
     /** Any thread; not from the audio thread. */
     void add (Poll poll);
 
+    /** How many polls wait for their next turn (outside a round of polls). */
+    size_t getNumPolls();
+
 private:
     MessageThreadPoller();
     void runPolls();

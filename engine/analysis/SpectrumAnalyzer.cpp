@@ -301,9 +301,17 @@ SpectrumAnalyzer::DrainResult SpectrumAnalyzer::drain (Channel& channel) noexcep
     return result;
 }
 
+double SpectrumAnalyzer::pointFrequency (std::size_t point, std::size_t count, double rate) noexcept
+{
+    if (count == 0 || ! (rate > kMinRateHz))
+        return kLowestDisplayHz;
+
+    const double centre = (static_cast<double> (point) + 0.5) / static_cast<double> (count);
+    return kLowestDisplayHz * std::pow (rate * 0.5 / kLowestDisplayHz, centre);
+}
+
 void SpectrumAnalyzer::mapFrameToPoints (const float* db) noexcept
 {
-    const double nyquist = sampleRate * 0.5;
     const auto lastBin = binCount - 1;
 
     for (std::size_t i = 0; i < pointCount; ++i)
@@ -313,9 +321,7 @@ void SpectrumAnalyzer::mapFrameToPoints (const float* db) noexcept
         if (end - first < kMinBinsForMaximum)
         {
             // Too few bins at the low end to take a maximum: interpolate at the point's centre.
-            const double centre = (static_cast<double> (i) + 0.5) / static_cast<double> (pointCount);
-            const double position = kLowestDisplayHz * std::pow (nyquist / kLowestDisplayHz, centre)
-                                  * static_cast<double> (fftSize) / sampleRate;
+            const double position = pointFrequency (i, pointCount, sampleRate) * static_cast<double> (fftSize) / sampleRate;
             const auto k0 = std::min (static_cast<std::size_t> (position), lastBin);
             const auto k1 = std::min (k0 + 1, lastBin);
             scratch[i] = db[k0] + (db[k1] - db[k0]) * static_cast<float> (position - static_cast<double> (k0));
@@ -367,7 +373,7 @@ SpectrumAnalyzer::Snapshot SpectrumAnalyzer::getSnapshot() const noexcept
     if (! prepared)
         return {};
 
-    return { publishCount, pointCount, channelCount, snapshotChannels.data() };
+    return { publishCount, pointCount, channelCount, snapshotChannels.data(), sampleRate };
 }
 
 } // namespace pellingworth::quorvelle

@@ -36,7 +36,11 @@ public:
         std::size_t pointCount = 0;
         std::size_t channelCount = 0;
         const ChannelData* channels = nullptr;
+        double sampleRate = 0.0; // the rate the points were laid out for
     };
+
+    /** Centre frequency in Hz of a display point: the points divide 20 Hz .. Nyquist logarithmically. */
+    static double pointFrequency (std::size_t point, std::size_t pointCount, double sampleRate) noexcept;
 
     explicit SpectrumAnalyzer (std::size_t numChannels);
 

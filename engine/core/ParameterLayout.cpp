@@ -1,5 +1,6 @@
 #include "engine/core/ParameterText.h"
 #include "engine/core/QuorvelleCore.h"
+#include "engine/core/SwitchParameter.h"
 
 namespace pellingworth::quorvelle
 {
@@ -45,7 +46,7 @@ namespace
         switch (spec.kind)
         {
             case ParamKind::toggle:
-                return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue >= 0.5f);
+                return std::make_unique<SwitchParameter> (id, spec.name, spec.defaultValue >= 0.5f);
 
             case ParamKind::choice:
             {

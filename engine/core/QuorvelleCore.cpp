@@ -1,5 +1,7 @@
 #include "engine/core/QuorvelleCore.h"
 
+#include "engine/core/ParameterTree.h"
+
 #include <cmath>
 #include <random>
 
@@ -21,6 +23,17 @@ namespace
     {
         std::random_device device;
         return static_cast<uint32_t> (device());
+    }
+
+    // Null on the message thread itself, or when there is no message manager to hold off.
+    std::unique_ptr<juce::MessageManagerLock> lockMessageThreadFromElsewhere()
+    {
+        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+        if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+            return nullptr;
+
+        return std::make_unique<juce::MessageManagerLock>();
     }
 } // namespace
 
@@ -55,12 +68,14 @@ float smoothingCoefficient (float milliseconds, double sampleRate) noexcept
 
 //==============================================================================
 QuorvelleCore::QuorvelleCore (juce::AudioProcessor& owner)
-    : parameters (owner, &undoManager, "Parameters", createParameterLayout())
+    : constructionLock (lockMessageThreadFromElsewhere()),
+      parameters (owner, &undoManager, "Parameters", createParameterLayout())
 {
     defaultState = parameters.copyState();
     addListeners();
     syncCachedParameters();
     masterSeed.store (randomSeed(), std::memory_order_relaxed);
+    constructionLock.reset();
 }
 
 QuorvelleCore::~QuorvelleCore()
@@ -123,8 +138,48 @@ void QuorvelleCore::mirrorToPartner (ParamIndex changed, float plainValue)
     if (mirroring.exchange (true, std::memory_order_acquire))
         return;
 
-    partner->setValueNotifyingHost (target);
+    setPartnerValue (static_cast<ParamIndex> (findParameterIndex (partnerId)), *partner, target);
     mirroring.store (false, std::memory_order_release);
+}
+
+void QuorvelleCore::setPartnerValue (ParamIndex partner, juce::RangedAudioParameter& parameter, float normalisedValue)
+{
+    parameter.setValueNotifyingHost (normalisedValue);
+    mirroredPartners.fetch_or (1u << static_cast<uint32_t> (partner), std::memory_order_release);
+}
+
+int QuorvelleCore::takeHostValue (int parameterIndex, float plainValue) noexcept
+{
+    if (parameterIndex < 0 || parameterIndex >= kNumParameters)
+        return -1;
+
+    const auto changed = static_cast<ParamIndex> (parameterIndex);
+    cache.store (changed, plainValue);
+
+    if (changed == ParamIndex::link || ! cache.getBool (ParamIndex::link))
+        return -1;
+
+    for (const auto& pair : kLanePairs)
+    {
+        if (pair.lane1 == changed || pair.lane2 == changed)
+        {
+            const auto partner = pair.lane1 == changed ? pair.lane2 : pair.lane1;
+            cache.store (partner, plainValue);
+            return static_cast<int> (partner);
+        }
+    }
+
+    return -1;
+}
+
+void QuorvelleCore::announceMirroredPartners()
+{
+    auto pending = mirroredPartners.exchange (0, std::memory_order_acquire);
+
+    for (int index = 0; pending != 0; ++index, pending >>= 1)
+        if ((pending & 1u) != 0)
+            if (auto* parameter = parameters.getParameter (kParameterIds[static_cast<size_t> (index)]))
+                parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void QuorvelleCore::copyLaneOneToLaneTwo()
@@ -143,7 +198,7 @@ void QuorvelleCore::copyLaneOneToLaneTwo()
         const auto target = destination->convertTo0to1 (source->convertFrom0to1 (source->getValue()));
 
         if (std::abs (destination->getValue() - target) > kMirrorTolerance)
-            destination->setValueNotifyingHost (target);
+            setPartnerValue (pair.lane2, *destination, target);
     }
 
     mirroring.store (false, std::memory_order_release);
@@ -173,8 +228,28 @@ void QuorvelleCore::replaceParameterTree (const juce::ValueTree& newParameters)
     // Without the listener the incoming values arrive unmirrored, whatever order the framework applies them in.
     removeListeners();
     parameters.replaceState (newParameters);
+    matchParametersToTree();
     syncCachedParameters();
     addListeners();
+}
+
+void QuorvelleCore::matchParametersToTree()
+{
+    // The container skips a value it takes for unchanged, and its idea of the current value can lag
+    // behind a parameter the host set; afterwards every parameter must read exactly the tree's value.
+    for (const auto* id : kParameterIds)
+    {
+        auto* parameter = parameters.getParameter (id);
+        const auto child = ParameterTree::findChild (parameters.state, id);
+
+        if (parameter == nullptr || ! child.isValid())
+            continue;
+
+        const auto target = parameter->convertTo0to1 (static_cast<float> (child.getProperty (ParameterTree::valueProperty)));
+
+        if (parameter->getValue() != target)
+            parameter->setValueNotifyingHost (target);
+    }
 }
 
 //==============================================================================
@@ -257,8 +332,18 @@ void QuorvelleCore::prepare (double newSampleRate, int newMaximumBlockSize)
     blockSize = newMaximumBlockSize;
     maximumBlockSize = newMaximumBlockSize;
 
-    lane1.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
-    lane2.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+    {
+        const std::lock_guard<std::recursive_mutex> analysersStill (analyserGuard);
+        lane1.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+        lane2.prepare (newSampleRate, static_cast<uint32_t> (newMaximumBlockSize));
+
+        // Preparing a lane switches its analyser off; an open editor still wants it.
+        if (analysersWanted.load (std::memory_order_relaxed))
+        {
+            lane1.getAnalyser().setEnabled (true);
+            lane2.getAnalyser().setEnabled (true);
+        }
+    }
 
     midScratch.assign (static_cast<size_t> (newMaximumBlockSize), 0.0f);
     sideScratch.assign (static_cast<size_t> (newMaximumBlockSize), 0.0f);
@@ -476,13 +561,26 @@ float QuorvelleCore::getOutputLevelDb (int lane) const noexcept
     return (lane == 0 ? lane1 : lane2).getOutputLevelDb();
 }
 
-SpectrumAnalyzer::Snapshot QuorvelleCore::getAnalyserSnapshot (int lane)
+QuorvelleCore::AnalyserReader::AnalyserReader (QuorvelleCore& owner, std::unique_lock<std::recursive_mutex> heldLock) noexcept
+    : core (owner), lock (std::move (heldLock))
 {
-    return getLane (lane).getAnalyser().getSnapshot();
+}
+
+SpectrumAnalyzer::Snapshot QuorvelleCore::AnalyserReader::getSnapshot (int lane) const noexcept
+{
+    return isHeld() ? core.getLane (lane).getAnalyser().getSnapshot() : SpectrumAnalyzer::Snapshot {};
+}
+
+QuorvelleCore::AnalyserReader QuorvelleCore::readAnalysers()
+{
+    return { *this, std::unique_lock<std::recursive_mutex> (analyserGuard, std::try_to_lock) };
 }
 
 void QuorvelleCore::setAnalysersEnabled (bool enabled)
 {
+    // Under the guard, so a prepare on another thread sees the wish and the flags change together.
+    const std::lock_guard<std::recursive_mutex> analysersStill (analyserGuard);
+    analysersWanted.store (enabled, std::memory_order_relaxed);
     lane1.getAnalyser().setEnabled (enabled);
     lane2.getAnalyser().setEnabled (enabled);
 }
@@ -495,7 +593,9 @@ void QuorvelleCore::activateAnalyserChannel (std::size_t channel)
 
 void QuorvelleCore::updateAnalysers()
 {
-    if (! isPrepared())
+    const auto reader = readAnalysers();
+
+    if (! reader.isHeld() || ! isPrepared())
         return;
 
     lane1.getAnalyser().update();

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace pellingworth::quorvelle
@@ -37,8 +38,22 @@ public:
 
     bool isPrepared() const noexcept { return prepared.load (std::memory_order_acquire); }
 
+    /** True from a state restore until the next block snaps output gain 1 to the restored value. */
+    bool isOutputSnapPending() const noexcept { return snapRequest.load (std::memory_order_relaxed); }
+
     /** Reloads every cached value from the parameter objects. */
     void syncCachedParameters() noexcept;
+
+    /** Audio thread, for a host value already put into its parameter without telling the listeners
+        (they run later, on the main thread, and mirror the lanes there): stores the plain value in the
+        cache and, while "link" is on, in its lane partner's entry too, so the block that follows
+        uses it. Returns the partner's index then (the host must hear of it), else -1. Lock-free. */
+    int takeHostValue (int parameterIndex, float plainValue) noexcept;
+
+    /** Audio thread, before a block: tells the parameter listeners again of each lane partner that
+        link mirroring moved since the last call. A wrapper that drops the changes made while it
+        delivers a host change (JUCE's VST3 wrapper) then reports them to the host. */
+    void announceMirroredPartners();
 
     /** Replaces the whole parameter tree exactly as given (no link mirroring while the values arrive),
         clears the undo history and re-reads the cache. Presets, paste and A/B use this. */
@@ -74,14 +89,40 @@ public:
     HumEngine& getLane (int lane) noexcept { return lane == 0 ? lane1 : lane2; }
     float getHumLevelDb (int lane) const noexcept;
     float getOutputLevelDb (int lane) const noexcept;
-    SpectrumAnalyzer::Snapshot getAnalyserSnapshot (int lane);
+
+    /** The message thread's hold on both analysers for one read: while it lives, no prepare can resize
+        them, so the snapshot arrays stay valid. Taking it never waits: when a prepare is running on
+        another thread the reader holds nothing and every snapshot reads as empty. */
+    class AnalyserReader
+    {
+    public:
+        bool isHeld() const noexcept { return lock.owns_lock(); }
+        SpectrumAnalyzer::Snapshot getSnapshot (int lane) const noexcept;
+
+    private:
+        friend class QuorvelleCore;
+        AnalyserReader (QuorvelleCore& owner, std::unique_lock<std::recursive_mutex> heldLock) noexcept;
+
+        QuorvelleCore& core;
+        std::unique_lock<std::recursive_mutex> lock;
+    };
+
+    AnalyserReader readAnalysers();
+
+    /** Whether an editor wants spectra. Preparing the lanes switches their analysers off; while an editor
+        wants them, prepare switches them on again, so the charts keep moving after the host re-prepares. */
     void setAnalysersEnabled (bool enabled);
+    bool areAnalysersWanted() const noexcept { return analysersWanted.load (std::memory_order_relaxed); }
     void activateAnalyserChannel (std::size_t channel);
+
+    /** Drains and analyses both lanes; skipped while the core is unprepared or a prepare is running. */
     void updateAnalysers();
 
 private:
     void parameterChanged (const juce::String& parameterId, float newValue) override;
     void mirrorToPartner (ParamIndex changed, float plainValue);
+    void setPartnerValue (ParamIndex partner, juce::RangedAudioParameter& parameter, float normalisedValue);
+    void matchParametersToTree();
     void copyLaneOneToLaneTwo();
     void addListeners();
     void removeListeners();
@@ -101,6 +142,10 @@ private:
     void runLanes (juce::AudioBuffer<float>& buffer, bool linkedOrMono) noexcept;
 
     juce::UndoManager undoManager;
+    // The value-tree state starts its flush timer before its parameters have trees. A host may build
+    // the plug-in off the message thread (JUCE's Linux VST3 wrapper runs a message thread of its own),
+    // so the message thread is held off until construction is complete.
+    std::unique_ptr<juce::MessageManagerLock> constructionLock;
     juce::AudioProcessorValueTreeState parameters;
     HumEngine lane1;
     HumEngine lane2;
@@ -112,6 +157,7 @@ private:
     // the framework holds each parameter's listener locks while it notifies, so two threads mirroring
     // in opposite directions at once would deadlock.
     std::atomic<bool> mirroring { false };
+    std::atomic<uint32_t> mirroredPartners { 0 }; // one bit per parameter index, for announceMirroredPartners
     std::atomic<uint32_t> masterSeed { 0 };
 
     float outputGain1 = 1.0f;
@@ -123,6 +169,11 @@ private:
     int blockSize = 512;
     int maximumBlockSize = 0;
     std::atomic<bool> prepared { false };
+
+    // Held by prepare while it resizes the analysers and by the editor's reads of them, never on the audio
+    // thread. Recursive, so a read nested in another read on the message thread simply holds it again.
+    std::recursive_mutex analyserGuard;
+    std::atomic<bool> analysersWanted { false };
 
     juce::ValueTree defaultState;
 };

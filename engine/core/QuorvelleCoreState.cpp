@@ -84,6 +84,7 @@ void QuorvelleCore::setStateTree (const juce::ValueTree& state)
                 parameters.replaceState (migrated);
         }
 
+        matchParametersToTree();
         syncCachedParameters();
         snapGain.store (outputGainTarget (ParamIndex::outGain1), std::memory_order_relaxed);
         snapRequest.store (true, std::memory_order_release);

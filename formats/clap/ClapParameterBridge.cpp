@@ -44,6 +44,7 @@ ClapParameterBridge::ClapParameterBridge (juce::AudioProcessor& processorToUse)
                              dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr });
     }
 
+    hostChanged = std::vector<std::atomic<bool>> (entries.size());
     processor.addListener (this);
 }
 
@@ -131,49 +132,87 @@ bool ClapParameterBridge::textToValue (clap_id id, const char* text, double& val
 
 void ClapParameterBridge::exchangeEvents (const clap_input_events* in, const clap_output_events* out) noexcept
 {
-    exchangeOutput = out;
-    exchangingThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
-
-    if (in != nullptr && in->size != nullptr && in->get != nullptr)
-    {
-        const auto numEvents = in->size (in);
-
-        for (uint32_t i = 0; i < numEvents; ++i)
-        {
-            const auto* header = in->get (in, i);
-
-            if (header != nullptr && header->space_id == kCoreEventSpaceId && header->type == CLAP_EVENT_PARAM_VALUE
-                && header->size >= sizeof (clap_event_param_value))
-                applyHostValue (*reinterpret_cast<const clap_event_param_value*> (header));
-        }
-    }
-
-    if (out != nullptr && out->try_push != nullptr)
-        drainQueue (*out);
-
-    exchangingThread.store (nullptr, std::memory_order_relaxed);
-    exchangeOutput = nullptr;
+    takeHostEvents (in, out);
+    sendPendingChanges (out);
 }
 
-void ClapParameterBridge::applyHostValue (const clap_event_param_value& event) noexcept
+void ClapParameterBridge::takeHostEvents (const clap_input_events* in, const clap_output_events* out) noexcept
+{
+    if (in == nullptr || in->size == nullptr || in->get == nullptr)
+        return;
+
+    const auto numEvents = in->size (in);
+    auto anyTaken = false;
+
+    for (uint32_t i = 0; i < numEvents; ++i)
+    {
+        const auto* header = in->get (in, i);
+
+        if (header != nullptr && header->space_id == kCoreEventSpaceId && header->type == CLAP_EVENT_PARAM_VALUE
+            && header->size >= sizeof (clap_event_param_value))
+            anyTaken = applyHostValue (*reinterpret_cast<const clap_event_param_value*> (header), out) || anyTaken;
+    }
+
+    if (anyTaken && onHostValuesPending)
+        onHostValuesPending();
+}
+
+void ClapParameterBridge::sendPendingChanges (const clap_output_events* out) noexcept
+{
+    if (out != nullptr && out->try_push != nullptr)
+        drainQueue (*out);
+}
+
+bool ClapParameterBridge::applyHostValue (const clap_event_param_value& event, const clap_output_events* out) noexcept
 {
     const auto* entry = find (event.param_id);
 
     if (entry == nullptr || ! std::isfinite (event.value))
-        return;
+        return false;
 
     auto& parameter = *entry->parameter;
     const auto normalised = toNormalised (parameter, event.value);
 
     if (normalised == parameter.getValue())
+        return false;
+
+    // Parameter and cache are single atomic words; the listeners, which lock, hear of it on the main thread.
+    const auto index = parameter.getParameterIndex();
+    parameter.setValue (normalised);
+    hostChanged[static_cast<size_t> (entry - entries.data())].store (true, std::memory_order_relaxed);
+    hostValuesPending.store (true, std::memory_order_release);
+
+    if (! onHostValue)
+        return true;
+
+    const auto plain = static_cast<float> (toPlain (parameter, parameter.getValue()));
+    const auto follower = onHostValue (index, plain);
+
+    if (follower >= 0 && static_cast<size_t> (follower) < entries.size() && out != nullptr && out->try_push != nullptr)
+        push (*out, { CLAP_EVENT_PARAM_VALUE, follower, entries[static_cast<size_t> (follower)].parameter->convertTo0to1 (plain) });
+
+    return true;
+}
+
+void ClapParameterBridge::deliverHostValues()
+{
+    if (! hostValuesPending.exchange (false, std::memory_order_acquire))
         return;
 
-    // Telling the parameter's listeners on this thread is what puts the value into the core's cache
-    // before the block runs; the echo to our own listener is the host's value and is not sent back.
-    applyingIndex = parameter.getParameterIndex();
-    parameter.setValue (normalised);
-    parameter.sendValueChangedMessageToListeners (normalised);
-    applyingIndex = -1;
+    deliveringThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (! hostChanged[i].exchange (false, std::memory_order_relaxed))
+            continue;
+
+        auto& parameter = *entries[i].parameter;
+        deliveringIndex = parameter.getParameterIndex();
+        parameter.sendValueChangedMessageToListeners (parameter.getValue());
+    }
+
+    deliveringIndex = -1;
+    deliveringThread.store (nullptr, std::memory_order_relaxed);
 }
 
 bool ClapParameterBridge::push (const clap_output_events& out, const OutgoingChange& change) const noexcept
@@ -224,25 +263,17 @@ void ClapParameterBridge::report (uint16_t type, int index, float normalisedValu
     if (reportingSuspended.load (std::memory_order_relaxed))
         return;
 
-    const OutgoingChange change { type, index, normalisedValue };
-
-    if (exchangingThread.load (std::memory_order_relaxed) == juce::Thread::getCurrentThreadId())
-    {
-        if (index == applyingIndex && type == CLAP_EVENT_PARAM_VALUE)
-            return;
-
-        if (exchangeOutput != nullptr && exchangeOutput->try_push != nullptr)
-            push (*exchangeOutput, change);
-
+    // The host's own value, being told to our listeners, is not sent back to it.
+    if (type == CLAP_EVENT_PARAM_VALUE && deliveringThread.load (std::memory_order_relaxed) == juce::Thread::getCurrentThreadId()
+        && index == deliveringIndex)
         return;
-    }
 
     {
         const juce::SpinLock::ScopedLockType lock (producerLock);
         const auto scope = fifo.write (1);
 
         if (scope.blockSize1 == 1)
-            queue[static_cast<size_t> (scope.startIndex1)] = change;
+            queue[static_cast<size_t> (scope.startIndex1)] = { type, index, normalisedValue };
         else
             queueOverflowed.store (true, std::memory_order_release);
     }

@@ -14,11 +14,12 @@ namespace pellingworth::clap_wrapper
 /** The processor's parameters as the host sees them through the CLAP params extension.
 
     Each parameter is numbered by the 32-bit hash of its permanent id and carries plain (denormalised)
-    values. Host changes are applied on the calling thread before the block they arrive with, so the
-    processor's listeners, and with them the core's cache, see them first. Changes made inside the
-    plug-in (editor, link mirroring, presets) go back to the host as output events: at once while the
-    same thread is inside process or flush, otherwise through a queue that the next process or flush
-    drains. */
+    values. A host value is taken on the calling thread without a lock: it goes straight into the
+    parameter and, through onHostValue, into the core's cache, so the block it arrives with uses it.
+    The listeners (value-tree state, core, editor) hear of it later on the host's main thread, in
+    deliverHostValues, because they take locks that a state or preset load on that thread also holds.
+    Changes made inside the plug-in (editor, link mirroring, presets) go back to the host as output
+    events through a queue that the next process or flush drains. */
 class ClapParameterBridge final : private juce::AudioProcessorListener
 {
 public:
@@ -37,11 +38,28 @@ public:
     bool valueToText (clap_abi::clap_id id, double value, char* buffer, uint32_t capacity) const;
     bool textToValue (clap_abi::clap_id id, const char* text, double& value) const;
 
-    /** process() and flush(): host values in, then every pending plug-in change out. Allocation-free. */
+    /** process() and flush() on any thread: takeHostEvents, then sendPendingChanges. Lock- and allocation-free. */
     void exchangeEvents (const clap_abi::clap_input_events* in, const clap_abi::clap_output_events* out) noexcept;
 
-    /** Called, on the changing thread, when a plug-in change waits for the next process or flush.
-        Never called on the thread that is inside exchangeEvents. */
+    /** Host values in; a linked partner that now follows one goes out at once with the same value. */
+    void takeHostEvents (const clap_abi::clap_input_events* in, const clap_abi::clap_output_events* out) noexcept;
+
+    /** Every plug-in change waiting in the queue goes out. */
+    void sendPendingChanges (const clap_abi::clap_output_events* out) noexcept;
+
+    /** Main thread: tells the listeners of every host value taken since the last call. */
+    void deliverHostValues();
+
+    bool hasUndeliveredHostValues() const noexcept { return hostValuesPending.load (std::memory_order_relaxed); }
+
+    /** Audio thread: puts a host's plain value where the next block reads it and returns the index of
+        a parameter that follows it (a linked partner), or -1. Must neither lock nor allocate. */
+    std::function<int (int parameterIndex, float plainValue)> onHostValue;
+
+    /** Called on the thread that took host values, after it took them: deliverHostValues has work. */
+    std::function<void()> onHostValuesPending;
+
+    /** Called, on the changing thread, when a plug-in change waits for the next process or flush. */
     std::function<void()> onChangesPending;
 
     /** Called when state outside the parameters changed (the host should mark the project dirty). */
@@ -67,7 +85,7 @@ private:
     };
 
     const Entry* find (clap_abi::clap_id id) const noexcept;
-    void applyHostValue (const clap_abi::clap_event_param_value& event) noexcept;
+    bool applyHostValue (const clap_abi::clap_event_param_value& event, const clap_abi::clap_output_events* out) noexcept;
     void report (uint16_t type, int index, float normalisedValue);
     bool push (const clap_abi::clap_output_events& out, const OutgoingChange& change) const noexcept;
     void drainQueue (const clap_abi::clap_output_events& out) noexcept;
@@ -82,15 +100,18 @@ private:
     juce::AudioProcessor& processor;
     std::vector<Entry> entries;
 
+    // Host values taken but not yet told to the listeners: one flag per entry, and one for any.
+    std::vector<std::atomic<bool>> hostChanged;
+    std::atomic<bool> hostValuesPending { false };
+
     std::array<OutgoingChange, kQueueCapacity> queue {};
     juce::AbstractFifo fifo { kQueueCapacity };
-    juce::SpinLock producerLock; // taken by plug-in threads other than the one in exchangeEvents
+    juce::SpinLock producerLock; // taken by the threads that report plug-in changes, never by process
     std::atomic<bool> queueOverflowed { false };
     std::atomic<bool> reportingSuspended { false };
 
-    // The thread inside exchangeEvents and its output list; changes it makes go straight out.
-    std::atomic<juce::Thread::ThreadID> exchangingThread { nullptr };
-    const clap_abi::clap_output_events* exchangeOutput = nullptr;
-    int applyingIndex = -1; // the parameter whose host value is being applied; that thread's own echo is not reported
+    // While deliverHostValues tells the listeners of a host value, their echo is not sent back.
+    std::atomic<juce::Thread::ThreadID> deliveringThread { nullptr };
+    int deliveringIndex = -1;
 };
 } // namespace pellingworth::clap_wrapper

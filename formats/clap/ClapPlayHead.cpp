@@ -1,15 +1,68 @@
 #include "formats/clap/ClapPlayHead.h"
 
+#include <cstring>
+
 namespace pellingworth::clap_wrapper
 {
 using namespace clap_abi;
 
+void ClapPlayHead::setTransport (const clap_event_transport* transportOfBlock) noexcept
+{
+    Snapshot snapshot {};
+
+    if (transportOfBlock != nullptr)
+    {
+        snapshot.transport = *transportOfBlock;
+        snapshot.present = true;
+    }
+
+    std::array<uint64_t, kWords> packed {};
+    std::memcpy (packed.data(), &snapshot, sizeof (snapshot));
+
+    // Only the audio thread writes, so the sequence needs no read-modify-write.
+    const auto start = sequence.load (std::memory_order_relaxed);
+    sequence.store (start + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_release);
+
+    for (size_t i = 0; i < kWords; ++i)
+        words[i].store (packed[i], std::memory_order_relaxed);
+
+    sequence.store (start + 2, std::memory_order_release);
+}
+
+ClapPlayHead::Snapshot ClapPlayHead::read() const noexcept
+{
+    std::array<uint64_t, kWords> packed {};
+
+    for (;;)
+    {
+        const auto before = sequence.load (std::memory_order_acquire);
+
+        if ((before & 1u) != 0)
+            continue;
+
+        for (size_t i = 0; i < kWords; ++i)
+            packed[i] = words[i].load (std::memory_order_relaxed);
+
+        std::atomic_thread_fence (std::memory_order_acquire);
+
+        if (sequence.load (std::memory_order_relaxed) == before)
+            break;
+    }
+
+    Snapshot snapshot;
+    std::memcpy (&snapshot, packed.data(), sizeof (snapshot));
+    return snapshot;
+}
+
 juce::Optional<juce::AudioPlayHead::PositionInfo> ClapPlayHead::getPosition() const
 {
-    if (transport == nullptr)
+    const auto snapshot = read();
+
+    if (! snapshot.present)
         return {};
 
-    const auto& t = *transport;
+    const auto& t = snapshot.transport;
     const auto has = [&t] (uint32_t flag) { return (t.flags & flag) != 0; };
     const auto beats = [] (clap_beattime value) { return static_cast<double> (value) / static_cast<double> (kBeatTimeFactor); };
     const auto seconds = [] (clap_sectime value) { return static_cast<double> (value) / static_cast<double> (kSecTimeFactor); };

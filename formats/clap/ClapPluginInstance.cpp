@@ -233,6 +233,18 @@ bool ClapPluginInstance::init()
                          parameters = std::make_unique<ClapParameterBridge> (*processor);
                      });
 
+    parameters->onHostValue = [this] (int index, float plainValue) noexcept
+    {
+        return processor->getCore().takeHostValue (index, plainValue);
+    };
+
+    // Never told at once, even on the main thread: the listeners must not run inside process or flush.
+    parameters->onHostValuesPending = [this]
+    {
+        if (host.request_callback != nullptr)
+            host.request_callback (&host);
+    };
+
     parameters->onChangesPending = [this]
     {
         if (hostParams != nullptr && hostParams->request_flush != nullptr)
@@ -318,7 +330,6 @@ clap_process_status ClapPluginInstance::process (const clap_process& block) noex
         playHead.setTransport (block.transport);
         blockBuffer.setDataToReferTo (output.data32, numChannels, static_cast<int> (block.frames_count));
         processor->processBlock (blockBuffer, midi);
-        playHead.setTransport (nullptr);
     }
 
     return CLAP_PROCESS_CONTINUE;
@@ -351,7 +362,14 @@ const void* ClapPluginInstance::getExtension (const char* id) const noexcept
 
 void ClapPluginInstance::onMainThread()
 {
+    deliverHostValues();
     sendHostRequests();
+}
+
+void ClapPluginInstance::deliverHostValues()
+{
+    if (parameters != nullptr && parameters->hasUndeliveredHostValues())
+        onMessageThread ([this] { parameters->deliverHostValues(); });
 }
 
 //==============================================================================
@@ -377,8 +395,17 @@ bool ClapPluginInstance::getAudioPort (uint32_t index, bool isInput, clap_audio_
 
 void ClapPluginInstance::flushParameters (const clap_input_events* in, const clap_output_events* out) noexcept
 {
-    if (parameters != nullptr)
-        parameters->exchangeEvents (in, out);
+    if (parameters == nullptr)
+        return;
+
+    parameters->takeHostEvents (in, out);
+
+    // Outside process the host calls this on its main thread: the listeners hear of the values now,
+    // and what they change in turn (a linked partner) goes out with this flush.
+    if (isHostMainThread())
+        deliverHostValues();
+
+    parameters->sendPendingChanges (out);
 }
 
 bool ClapPluginInstance::saveState (const clap_ostream& stream)
@@ -386,6 +413,7 @@ bool ClapPluginInstance::saveState (const clap_ostream& stream)
     if (processor == nullptr)
         return false;
 
+    deliverHostValues();
     juce::MemoryBlock block;
     onMessageThread ([this, &block] { processor->getStateInformation (block); });
     return ClapStateStreams::writeAll (stream, block);
@@ -399,6 +427,7 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
         return false;
 
     const auto recognised = isRecognisedState (block);
+    deliverHostValues();
 
     onMessageThread ([this, &block]
                      {
@@ -548,11 +577,10 @@ void ClapPluginInstance::detachMessageLoop()
         hostWatchedFds.clear();
     }
 
-    if (pumpTimer != kInvalidId)
-    {
+    if (pumpTimer != kInvalidId && hostTimers->unregister_timer != nullptr)
         hostTimers->unregister_timer (&host, pumpTimer);
-        pumpTimer = kInvalidId;
-    }
+
+    pumpTimer = kInvalidId;
 }
 
 void ClapPluginInstance::juceFdsChanged()

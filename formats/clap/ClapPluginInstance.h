@@ -76,6 +76,7 @@ private:
     void juceFdsChanged() override;
     void syncHostFds();
     void requestMainThreadWork();
+    void deliverHostValues();
     void sendHostRequests();
 
     static const clap_abi::clap_plugin_audio_ports audioPortsExtension;

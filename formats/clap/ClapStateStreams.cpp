@@ -34,11 +34,13 @@ bool ClapStateStreams::readAll (const clap_abi::clap_istream& stream, juce::Memo
         return false;
 
     data.reset();
-    char chunk[kReadChunkBytes];
+
+    // On the heap: hosts call this on their main thread, whose stack may be small.
+    juce::HeapBlock<char> chunk (kReadChunkBytes);
 
     for (;;)
     {
-        const auto result = stream.read (&stream, chunk, sizeof (chunk));
+        const auto result = stream.read (&stream, chunk.get(), kReadChunkBytes);
 
         if (result < 0)
             return false;
@@ -46,10 +48,10 @@ bool ClapStateStreams::readAll (const clap_abi::clap_istream& stream, juce::Memo
         if (result == 0)
             return true;
 
-        if (static_cast<uint64_t> (result) > sizeof (chunk) || data.getSize() + static_cast<size_t> (result) > kMaxStateBytes)
+        if (static_cast<uint64_t> (result) > kReadChunkBytes || data.getSize() + static_cast<size_t> (result) > kMaxStateBytes)
             return false;
 
-        data.append (chunk, static_cast<size_t> (result));
+        data.append (chunk.get(), static_cast<size_t> (result));
     }
 }
 } // namespace pellingworth::clap_wrapper

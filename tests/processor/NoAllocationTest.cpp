@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 TEST (NoAllocation, ProcessBlockNeverAllocatesInAnyRouting)
 {
     using Settings = std::vector<std::pair<const char*, float>>;
@@ -34,5 +37,34 @@ TEST (NoAllocation, ProcessBlockNeverAllocatesInAnyRouting)
         processor.processBlock (buffer, midi);
 
         EXPECT_EQ (counter.count(), 0);
+    }
+}
+
+TEST (NoAllocation, CounterSeesEveryWayOfTakingHeapMemory)
+{
+    // Called through volatile pointers so the compiler cannot fold an allocation and its release away.
+    static void* (*volatile mallocFn) (std::size_t) = std::malloc;
+    static void* (*volatile callocFn) (std::size_t, std::size_t) = std::calloc;
+    static void* (*volatile reallocFn) (void*, std::size_t) = std::realloc;
+    static void* (*volatile alignedAllocFn) (std::size_t, std::size_t) = std::aligned_alloc;
+    static int (*volatile posixMemalignFn) (void**, std::size_t, std::size_t) = posix_memalign;
+    static void (*volatile freeFn) (void*) = std::free;
+
+    const std::pair<const char*, std::function<void()>> ways[] {
+        { "operator new", [] { delete new volatile int (1); } },
+        { "malloc", [] { freeFn (mallocFn (24)); } },
+        { "calloc", [] { freeFn (callocFn (3, 8)); } },
+        { "realloc", [] { freeFn (reallocFn (nullptr, 40)); } },
+        { "aligned_alloc", [] { freeFn (alignedAllocFn (64, 128)); } },
+        { "posix_memalign", [] { void* p = nullptr; EXPECT_EQ (posixMemalignFn (&p, 64, 128), 0); freeFn (p); } },
+        { "juce::HeapBlock", [] { juce::HeapBlock<float> block (256); } },
+        { "juce::MemoryBlock growth", [] { juce::MemoryBlock block; block.setSize (1000); block.setSize (100000); } },
+    };
+
+    for (const auto& [name, allocate] : ways)
+    {
+        const AllocationCounter counter;
+        allocate();
+        EXPECT_GT (counter.count(), 0) << name;
     }
 }

@@ -18,7 +18,7 @@ TEST (Processor, FixedAnswers)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_FALSE (processor.is_clap);
     EXPECT_EQ (processor.getParameters().size(), 29);
@@ -53,21 +53,46 @@ TEST (Processor, PrepareRules)
 {
     QuorvelleAudioProcessor processor;
     auto& core = processor.getCore();
+    juce::MidiBuffer midi;
+
+    // Silence in: a block that is processed comes out with hum in it; one that is not stays silent.
+    const auto humIn = [&] (int numSamples)
+    {
+        juce::AudioBuffer<float> block (2, numSamples);
+        block.clear();
+        processor.processBlock (block, midi);
+        return block.getMagnitude (0, 0, numSamples) > 0.0f;
+    };
 
     processor.prepareToPlay (44100.0, 512);
     EXPECT_TRUE (core.isPrepared());
 
-    processor.prepareToPlay (48000.0, 0); // ignored: the earlier preparation stands
-    EXPECT_TRUE (core.isPrepared());
+    for (int i = 0; i < 20; ++i)
+        humIn (512);
 
+    const auto loadBefore = processor.getLoadProportion();
+    EXPECT_GT (loadBefore, 0.0);
+
+    // Block size 0 is ignored: the 512-sample preparation stands, and the load figure is kept.
+    processor.prepareToPlay (48000.0, 0);
+    EXPECT_TRUE (core.isPrepared());
+    EXPECT_EQ (processor.getLoadProportion(), loadBefore);
+    EXPECT_TRUE (humIn (512));
+    EXPECT_FALSE (humIn (513)) << "larger than prepared: passed untouched";
+
+    // A bad rate leaves the core unprepared, yet resets the load measurer and the latency.
     processor.prepareToPlay (std::numeric_limits<double>::quiet_NaN(), 512);
     EXPECT_FALSE (core.isPrepared());
+    EXPECT_EQ (processor.getLoadProportion(), 0.0);
     EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_FALSE (humIn (512));
 
     processor.prepareToPlay (96000.0, 256);
     EXPECT_TRUE (core.isPrepared());
+    EXPECT_TRUE (humIn (256));
     processor.releaseResources();
     EXPECT_FALSE (core.isPrepared());
+    EXPECT_FALSE (humIn (256));
 }
 
 TEST (Processor, FooterTelemetry)

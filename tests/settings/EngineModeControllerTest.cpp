@@ -2,6 +2,7 @@
 
 #include "settings/EngineModeController.h"
 #include "settings/EngineModeSettings.h"
+#include "settings/MessageThreadPoller.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,56 @@ TEST (EngineModeController, ChangesWhilePlayingAreHeldAndTheLastIsAppliedOnceOnS
     pumpMessages (kQuietMs);
     EXPECT_EQ (log.calls, (std::vector<juce::String> { "first master", "second master", "state" }));
     EXPECT_TRUE (log.allOnMessageThread);
+}
+
+TEST (EngineModeController, EveryModeAppliedAtAStopIsReportedInOrder)
+{
+    resetGlobalMode();
+    FakePlayHead playHead;
+    EngineModeController controller;
+    CallbackLog log;
+    log.attach (controller);
+
+    // Two stops, each applying its own held mode, before the message thread gets a turn.
+    for (const auto mode : { Live, Mastering })
+    {
+        playHead.playing = true;
+        controller.processTransportState (&playHead);
+        controller.setMode (mode);
+        playHead.playing = false;
+        controller.processTransportState (&playHead);
+        EXPECT_EQ (controller.getMode(), mode);
+    }
+
+    EXPECT_EQ (log.calls, (std::vector<juce::String> { "state", "state" }));
+    ASSERT_TRUE (pumpUntil ([&] { return log.calls.size() >= 8; }, kDeliveryTimeoutMs));
+    pumpMessages (kQuietMs);
+    EXPECT_EQ (log.calls, (std::vector<juce::String> { "state", "state", "first live", "second live", "state",
+                                                       "first master", "second master", "state" }));
+}
+
+TEST (EngineModeController, ManyHeldRequestsShareOnePoll)
+{
+    resetGlobalMode();
+    auto& poller = MessageThreadPoller::getInstance();
+    const auto before = poller.getNumPolls();
+    FakePlayHead playHead;
+    EngineModeController controller;
+
+    playHead.playing = true;
+    controller.processTransportState (&playHead);
+
+    for (int i = 0; i < 20; ++i)
+        controller.setMode (i % 2 == 0 ? Live : MixBus);
+
+    EXPECT_EQ (poller.getNumPolls(), before + 1);
+    pumpMessages (kQuietMs);
+    EXPECT_EQ (poller.getNumPolls(), before + 1) << "the poll waits for the stop";
+
+    playHead.playing = false;
+    controller.processTransportState (&playHead);
+    ASSERT_TRUE (pumpUntil ([&] { return poller.getNumPolls() == before; }, kDeliveryTimeoutMs));
+    EXPECT_EQ (controller.getMode(), MixBus);
 }
 
 TEST (EngineModeController, HostsWithoutTransportKeepChangesHeld)

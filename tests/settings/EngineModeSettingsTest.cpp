@@ -104,6 +104,8 @@ TEST_F (EngineModeFileTest, ReadsEachFileAtCreationWithoutWritingOrNotifying)
         { "tokens are case-sensitive", R"({"engineMode":"Mix","revision":3})", Live, 3 },
         { "no revision reads as 0", R"({"engineMode":"master"})", Mastering, 0 },
         { "no mode reads as Live", R"({"revision":4})", Live, 4 },
+        { "revision as an integral number", R"({"engineMode":"mix","revision":7.0})", MixBus, 7 },
+        { "revision in exponent form", R"({"engineMode":"prod","revision":1e1})", Production, 10 },
         { "missing", std::nullopt, Production, 0 },
         { "empty", "", Production, 0 },
         { "blank", " \r\n", Production, 0 },

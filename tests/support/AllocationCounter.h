@@ -1,7 +1,8 @@
 #pragma once
 
-/** Counts the heap allocations made on the calling thread while it is alive. Linking it replaces the
-    program's global operator new and delete, so only test programs that use it get the hook. */
+/** Counts the heap allocations made on the calling thread while it is alive: operator new, malloc, calloc,
+    realloc, aligned_alloc and posix_memalign alike. Under AddressSanitizer it listens to the sanitizer's
+    allocator; otherwise the support library wraps the C library's allocation functions. */
 class AllocationCounter
 {
 public:

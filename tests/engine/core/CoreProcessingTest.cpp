@@ -168,6 +168,23 @@ TEST (CoreProcessing, UnfitBlocksPassUntouchedAndEmptyBlocksConsumeTheSnap)
     juce::AudioBuffer<float> empty (2, 0);
     run (processor, empty);
     EXPECT_TRUE (core.isPrepared());
+
+    // A restore raises the snap; an empty block consumes it without touching a sample.
+    ProcessorHarness::setPlain (processor, "outGain1", 6.0f);
+    const auto state = ProcessorHarness::saveState (processor);
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    ASSERT_TRUE (core.isOutputSnapPending());
+    run (processor, empty);
+    EXPECT_FALSE (core.isOutputSnapPending());
+
+    // Output gain 1 now sits at +6 dB: the next block starts there instead of gliding up from 0 dB.
+    juce::AudioBuffer<float> ones (2, 1);
+    ones.setSample (0, 0, 1.0f);
+    ones.setSample (1, 0, 1.0f);
+    ProcessorHarness::setPlain (processor, "humLevel1", -60.0f);
+    ProcessorHarness::setPlain (processor, "bypass", 0.0f);
+    run (processor, ones);
+    EXPECT_GT (ones.getSample (0, 0), 1.9f);
 }
 
 TEST (CoreProcessing, LongBlocksGetHumAllTheWayThrough)

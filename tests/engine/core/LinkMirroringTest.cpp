@@ -1,3 +1,4 @@
+#include "engine/core/ParameterTree.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +49,27 @@ TEST (LinkMirroring, LanePairFollowsOnlyWhileLinked)
 TEST (LinkMirroring, ChangesWithinToleranceAreNotMirrored)
 {
     QuorvelleAudioProcessor processor;
-    auto* level1 = processor.getValueTreeState().getParameter ("brightness1");
-    auto* level2 = processor.getValueTreeState().getParameter ("brightness2");
 
-    // brightness has 200 steps, so a tiny normalised nudge stays on the same legal value and is ignored.
-    const auto before = level2->getValue();
-    level1->setValueNotifyingHost (level1->getValue() + 0.000005f);
-    EXPECT_EQ (level2->getValue(), before);
+    // A preset may hold link on with unequal lanes: its values arrive unmirrored.
+    auto tree = processor.getValueTreeState().copyState();
+    ParameterTree::setValue (tree, "humLevel1", -20.0);
+    ParameterTree::setValue (tree, "humLevel2", -12.0);
+    processor.getCore().replaceParameterTree (tree);
+    ASSERT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -12.0f);
+
+    HostSpy spy;
+    processor.addListener (&spy);
+
+    // Lane 1 moves onto lane 2's value: the listener runs, finds the partner within 0.00001 and leaves it alone.
+    ProcessorHarness::setPlain (processor, "humLevel1", -12.0f);
+    EXPECT_EQ (spy.changed, std::set<int> { indexOf (ParamIndex::humLevel1) });
+
+    // One step further is beyond it, and mirrored.
+    spy.changed.clear();
+    ProcessorHarness::setPlain (processor, "humLevel1", -12.1f);
+    EXPECT_EQ (spy.changed, (std::set<int> { indexOf (ParamIndex::humLevel1), indexOf (ParamIndex::humLevel2) }));
+    EXPECT_NEAR (ProcessorHarness::getPlain (processor, "humLevel2"), -12.1f, 1.0e-5f);
+    processor.removeListener (&spy);
 }
 
 TEST (LinkMirroring, TurningLinkOnCopiesAllSevenLaneOneValues)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <random>
 
 using namespace pellingworth::quorvelle;
 
@@ -241,4 +243,59 @@ TEST (StateChunk, NonFiniteStoredValuesKeepTheirDefaults)
     EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "warmth1"), 0.0f);
     EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "hashAmount1"), 0.5f);
     EXPECT_FLOAT_EQ (processor.getCore().getCache().getFloat (ParamIndex::humLevel1), -30.0f);
+}
+
+TEST (StateChunk, EveryRestoreLeavesEveryParameterReadingTheTreeValue)
+{
+    QuorvelleAudioProcessor processor;
+    auto& parameters = processor.getParameters();
+    const auto saved = ProcessorHarness::saveState (processor);
+    const auto savedTree = processor.getValueTreeState().copyState();
+
+    struct Restore
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+
+    const Restore restores[] {
+        { "state", [&] { processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize())); } },
+        { "preset, A/B or paste", [&] { processor.getCore().replaceParameterTree (savedTree.createCopy()); } },
+    };
+
+    std::mt19937 random (1104);
+    std::uniform_real_distribution<float> normalised (0.0f, 1.0f);
+
+    for (const auto& restore : restores)
+    {
+        for (int round = 0; round < 4; ++round)
+        {
+            SCOPED_TRACE (juce::String (restore.name) + " " + juce::String (round));
+
+            // Fractional values as hosts send them; switches and choices read their snapped value at once.
+            for (auto* parameter : parameters)
+            {
+                parameter->setValueNotifyingHost (normalised (random));
+
+                if (parameter->isDiscrete())
+                {
+                    const auto steps = static_cast<float> (parameter->getNumSteps() - 1);
+                    EXPECT_EQ (parameter->getValue() * steps, std::round (parameter->getValue() * steps))
+                        << parameter->getName (100);
+                }
+            }
+
+            restore.apply();
+
+            for (auto* parameter : parameters)
+            {
+                auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+                const auto child = savedTree.getChildWithProperty ("id", ranged->getParameterID());
+                const auto expected = ranged->convertTo0to1 (static_cast<float> (child.getProperty ("value")));
+                EXPECT_EQ (parameter->getValue(), expected) << parameter->getName (100);
+            }
+
+            EXPECT_EQ (ProcessorHarness::saveState (processor), saved);
+        }
+    }
 }

@@ -137,8 +137,11 @@ INSTANTIATE_TEST_SUITE_P (
     Characters, HarmonicProfileLines,
     ::testing::Values (
         ProfileCase { "ConsoleIron50", 0, 0, { 0, 9, -3, 3, -8, -1, -14, -5, -20, -10, -26, -15, -32, -20, -38, -25 } },
+        ProfileCase { "ConsoleIron60", 0, 1, { 0, 8.5, -2.5, 2.5, -7.5, -1.5, -13.5, -5.5, -19.5, -9.5, -25.5, -14.5, -31.5, -19.5, -37.5, -24.5 } },
+        ProfileCase { "PsuBuzz50", 1, 0, { 0, 10, 4, 6, 1, 3, -2, 1, -4, -1, -7, -3, -10, -5, -13, -7 } },
         ProfileCase { "PsuBuzz60", 1, 1, { 0, 9.5, 3.5, 5.5, 0.5, 2.5, -2.5, 0.5, -4.5, -1.5, -7.5, -3.5, -10.5, -5.5, -13.5, -7.5 } },
-        ProfileCase { "OpenFrame50", 2, 0, { 0, 4, -2, 0, -6, -3, -10, -6, -14, -10, -18, -14, -22, -18, -26, -22 } }),
+        ProfileCase { "OpenFrame50", 2, 0, { 0, 4, -2, 0, -6, -3, -10, -6, -14, -10, -18, -14, -22, -18, -26, -22 } },
+        ProfileCase { "OpenFrame60", 2, 1, { 0, 3.5, -1.5, -0.5, -5.5, -3.5, -9.5, -6.5, -13.5, -9.5, -17.5, -13.5, -21.5, -17.5, -25.5, -21.5 } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 struct ShapingCase

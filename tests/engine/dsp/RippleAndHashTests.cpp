@@ -178,9 +178,15 @@ TEST (HashNoise, SameSeedRepeatsAfterResetAndSeedsDiffer)
     noise.reset();
     EXPECT_EQ (first, renderNoise (noise, 4096));
 
-    // A new amount-style reconfiguration with the same seed does not restart the sequence.
+    // A reconfiguration with the same seed does not restart the sequence: the output goes on exactly
+    // as that of a twin that was left alone.
+    HashNoise twin;
+    twin.prepare (kRate);
+    twin.configure ({ 0.4f, 0.5f, 1.0f, 1u });
+    twin.reseed (1u);
+    EXPECT_EQ (renderNoise (twin, 4096), first);
     noise.configure ({ 0.4f, 0.5f, 1.0f, 1u });
-    EXPECT_NE (first, renderNoise (noise, 4096));
+    EXPECT_EQ (renderNoise (noise, 4096), renderNoise (twin, 4096));
 
     HashNoise other;
     other.prepare (kRate);

@@ -134,6 +134,29 @@ TEST (LevelMeterBank, MonoOutputIsMeteredAloneAndLongBlocksOnlyOverTheirFirst819
 
     bank.reset();
     EXPECT_EQ (bank.outputLevelDb(), -120.0f);
+
+    // A null right channel is measured as silence, exactly as by a twin given explicit zeros, even
+    // after the right meter was driven loud.
+    LevelMeterBank twin;
+    twin.prepare (48000.0f, 100000);
+    const std::vector<float> zeros (8000, 0.0f);
+    std::vector<float> quiet (8000);
+    for (size_t i = 0; i < quiet.size(); ++i)
+        quiet[i] = 0.1f * x[i];
+
+    bank.measureOutput (zeros.data(), x.data(), 8000);
+    twin.measureOutput (zeros.data(), x.data(), 8000);
+    const auto loud = bank.outputLevelDb();
+
+    for (int block = 0; block < 30; ++block)
+    {
+        bank.measureOutput (quiet.data(), nullptr, 8000);
+        twin.measureOutput (quiet.data(), zeros.data(), 8000);
+        ASSERT_EQ (bank.outputLevelDb(), twin.outputLevelDb()) << block;
+    }
+
+    EXPECT_NEAR (bank.outputLevelDb(), -23.0103, 0.05) << "the loud right channel has decayed below the quiet left";
+    EXPECT_GT (loud, -10.0f);
 }
 
 } // namespace

@@ -152,3 +152,59 @@ TEST (ClapGui, EditorsOfManyInstancesComeAndGo)
 
     EXPECT_EQ (parent.numChildren(), 0u);
 }
+
+// The host sizes the product's window within the editor's own limits and ratio.
+TEST (ClapGui, SizeLimitsAndRatioComeFromTheEditor)
+{
+    HostWindow parent;
+    ASSERT_TRUE (parent.isOpen());
+    TestHost host;
+    PluginInstance instance (host);
+    const auto& gui = *instance.extension<clap_plugin_gui> (kExtGui);
+    const auto* plugin = instance.get();
+    ASSERT_TRUE (gui.create (plugin, "x11", false));
+
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui.get_size (plugin, &width, &height));
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (836u, 434u));
+    EXPECT_TRUE (gui.can_resize (plugin));
+
+    clap_gui_resize_hints hints {};
+    ASSERT_TRUE (gui.get_resize_hints (plugin, &hints));
+    EXPECT_TRUE (hints.can_resize_horizontally);
+    EXPECT_TRUE (hints.can_resize_vertically);
+    EXPECT_TRUE (hints.preserve_aspect_ratio);
+    ASSERT_GT (hints.aspect_ratio_height, 0u);
+    EXPECT_NEAR (static_cast<double> (hints.aspect_ratio_width) / hints.aspect_ratio_height, 1672.0 / 868.0, 1e-4);
+
+    struct Case
+    {
+        uint32_t askedWidth, askedHeight, width, height;
+    };
+
+    const Case cases[] { { 1, 1, 732, 380 }, { 100000, 100000, 3344, 1736 }, { 1672, 868, 1672, 868 }, { 1200, 868, 1672, 868 } };
+
+    for (const auto& c : cases)
+    {
+        uint32_t w = c.askedWidth, h = c.askedHeight;
+        ASSERT_TRUE (gui.adjust_size (plugin, &w, &h));
+        EXPECT_EQ (std::make_pair (w, h), std::make_pair (c.width, c.height)) << c.askedWidth << "x" << c.askedHeight;
+    }
+
+    const auto window = parent.clapWindow();
+    ASSERT_TRUE (gui.set_parent (plugin, &window));
+    ASSERT_TRUE (gui.show (plugin));
+    host.pumpFor (100);
+
+    uint32_t w = 1300, h = 700;
+    ASSERT_TRUE (gui.adjust_size (plugin, &w, &h));
+    EXPECT_NEAR (static_cast<double> (w) / h, 1672.0 / 868.0, 0.01);
+    EXPECT_TRUE (gui.set_size (plugin, w, h));
+    host.pumpFor (50);
+    gui.get_size (plugin, &width, &height);
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (w, h));
+    EXPECT_TRUE (host.resizeRequests.empty()); // a size the host set is not asked for again
+
+    gui.destroy (plugin);
+    host.pumpFor (50);
+}

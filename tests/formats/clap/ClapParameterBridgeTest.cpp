@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+
 using namespace quorvelle_clap_test;
 using pellingworth::clap_wrapper::ClapParameterBridge;
 namespace q = pellingworth::quorvelle;
@@ -17,6 +22,11 @@ struct BridgeFixture : testing::Test
     BridgeFixture()
     {
         bridge.onChangesPending = [this] { ++pendingCalls; };
+        bridge.onHostValue = [this] (int index, float plainValue) noexcept
+        {
+            return processor.getCore().takeHostValue (index, plainValue);
+        };
+        bridge.onHostValuesPending = [this] { ++hostValueCalls; };
     }
 
     juce::RangedAudioParameter& parameter (q::ParamIndex index)
@@ -27,7 +37,95 @@ struct BridgeFixture : testing::Test
     QuorvelleAudioProcessor processor;
     ClapParameterBridge bridge { processor };
     int pendingCalls = 0;
+    std::atomic<int> hostValueCalls { 0 };
 };
+
+/** Holds the listener lock of every parameter at once, on a thread of its own, as the message thread
+    does while it loads a state, a preset or an A/B slot, until released. */
+class ListenerLockHolder final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ListenerLockHolder (juce::AudioProcessor& processor)
+        : parameters (processor.getParameters())
+    {
+        for (auto* parameter : parameters)
+            parameter->addListener (this);
+
+        holder = std::thread ([this]
+        {
+            holderId = std::this_thread::get_id();
+            notify (0);
+        });
+
+        allHeld.wait();
+    }
+
+    ~ListenerLockHolder() override
+    {
+        release();
+        holder.join();
+
+        for (auto* parameter : parameters)
+            parameter->removeListener (this);
+    }
+
+    void release() { released.signal(); }
+
+private:
+    void notify (int index) { parameters[index]->sendValueChangedMessageToListeners (parameters[index]->getValue()); }
+
+    // Each parameter's lock is held while its listeners run, so notifying the next one from here nests them all.
+    void parameterValueChanged (int index, float) override
+    {
+        if (std::this_thread::get_id() != holderId || done)
+            return;
+
+        if (index + 1 < parameters.size())
+        {
+            notify (index + 1);
+            return;
+        }
+
+        allHeld.signal();
+        released.wait();
+        done = true;
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    const juce::Array<juce::AudioProcessorParameter*>& parameters;
+    std::thread holder;
+    std::thread::id holderId;
+    bool done = false; // holder thread only
+    juce::WaitableEvent allHeld { true };
+    juce::WaitableEvent released { true };
+};
+
+/** Records the plain values the value-tree state's listeners hear. */
+struct HeardValues final : juce::AudioProcessorValueTreeState::Listener
+{
+    explicit HeardValues (juce::AudioProcessorValueTreeState& stateToUse) : state (stateToUse)
+    {
+        for (const auto* id : q::kParameterIds)
+            state.addParameterListener (id, this);
+    }
+
+    ~HeardValues() override
+    {
+        for (const auto* id : q::kParameterIds)
+            state.removeParameterListener (id, this);
+    }
+
+    void parameterChanged (const juce::String& id, float value) override { values[id] = value; }
+
+    juce::AudioProcessorValueTreeState& state;
+    std::map<juce::String, float> values;
+};
+
+double rms (const juce::AudioBuffer<float>& buffer)
+{
+    return static_cast<double> (buffer.getRMSLevel (0, 0, buffer.getNumSamples()));
+}
 } // namespace
 
 TEST_F (BridgeFixture, EditorGestureReachesTheHostInOrderAtTheNextExchange)
@@ -97,4 +195,140 @@ TEST_F (BridgeFixture, ChangesDuringAStateLoadAreNotReported)
     OutputEvents out;
     bridge.exchangeEvents (nullptr, out.raw());
     EXPECT_TRUE (out.events.empty());
+}
+
+TEST_F (BridgeFixture, HostValuesNeverWaitForTheListenerLocks)
+{
+    constexpr int kBlock = 4800;
+    QuorvelleAudioProcessor untouched;
+
+    for (auto* p : { &processor, &untouched })
+        p->prepareToPlay (48000.0, kBlock);
+
+    // A new value for every parameter, lane pairs equal (link stays on), hum loud.
+    std::map<juce::String, double> sent;
+
+    for (const auto* id : q::kParameterIds)
+    {
+        const auto& p = parameter (static_cast<q::ParamIndex> (q::findParameterIndex (id)));
+        const auto& range = p.getNormalisableRange();
+        sent[id] = range.start + 0.75 * (range.end - range.start);
+    }
+
+    for (const auto& [id, plain] : { std::pair<const char*, double> { "bypass", 0.0 }, { "link", 1.0 }, { "laneEnable1", 1.0 },
+                                     { "laneEnable2", 1.0 }, { "humLevel1", 0.0 }, { "humLevel2", 0.0 },
+                                     { "character", 1.0 }, { "region", 1.0 }, { "outAutoGain", 0.0 } })
+        sent[id] = plain;
+
+    InputEvents in;
+    for (const auto& [id, plain] : sent)
+        in.addValue (expectedParameterId (id.toRawUTF8()), plain);
+
+    juce::AudioBuffer<float> block (2, kBlock), twin (2, kBlock);
+    block.clear();
+    twin.clear();
+    juce::MidiBuffer midi;
+    OutputEvents out;
+    std::atomic<bool> blockDone { false };
+    HeardValues heard (processor.getValueTreeState());
+
+    {
+        ListenerLockHolder holder (processor);
+
+        std::thread audio ([&]
+        {
+            bridge.exchangeEvents (in.raw(), out.raw());
+            processor.processBlock (block, midi);
+            blockDone = true;
+        });
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        while (! blockDone && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        const bool completedWhileHeld = blockDone;
+        holder.release();
+        audio.join();
+        ASSERT_TRUE (completedWhileHeld) << "the audio thread waited for a listener lock";
+    }
+
+    // The sound followed: the hum is far louder than in a twin that got no events.
+    untouched.processBlock (twin, midi);
+    EXPECT_GT (20.0 * std::log10 (rms (block) / rms (twin)), 20.0);
+    EXPECT_GT (hostValueCalls.load(), 0);
+
+    // With link on, each lane value that changed also went out for its partner in the same block.
+    for (const auto& pair : q::kLanePairs)
+    {
+        const auto& lane = parameter (pair.lane1);
+
+        if (lane.convertTo0to1 (static_cast<float> (sent[q::parameterId (pair.lane1)])) == lane.getDefaultValue())
+            continue;
+
+        for (const auto partner : { pair.lane1, pair.lane2 })
+            EXPECT_TRUE (std::any_of (out.events.begin(), out.events.end(), [&] (const auto& e)
+                                      { return e.id == expectedParameterId (q::parameterId (partner)); }))
+                << q::parameterId (partner);
+    }
+
+    // After the main-thread call every listener, the state tree and the host's reads have the values.
+    OutputEvents whileHeld; // what the lock holder's own notifications reported
+    bridge.exchangeEvents (nullptr, whileHeld.raw());
+    bridge.deliverHostValues();
+    const auto tree = processor.getValueTreeState().copyState();
+
+    for (const auto& [id, plain] : sent)
+    {
+        SCOPED_TRACE (id);
+        const auto& p = parameter (static_cast<q::ParamIndex> (q::findParameterIndex (id)));
+        const auto expected = p.convertFrom0to1 (p.convertTo0to1 (static_cast<float> (plain)));
+        const auto defaultPlain = p.convertFrom0to1 (p.getDefaultValue());
+
+        if (expected != defaultPlain)
+        {
+            ASSERT_EQ (heard.values.count (id), 1u);
+            EXPECT_NEAR (heard.values[id], expected, 1.0e-4);
+        }
+
+        EXPECT_NEAR (static_cast<float> (tree.getChildWithProperty ("id", id).getProperty ("value")), expected, 1.0e-4);
+        double hostValue = 0.0;
+        ASSERT_TRUE (bridge.getValue (expectedParameterId (id.toRawUTF8()), hostValue));
+        EXPECT_NEAR (hostValue, expected, 1.0e-4);
+    }
+
+    // Nothing the host sent comes back to it as an echo.
+    OutputEvents later;
+    bridge.exchangeEvents (nullptr, later.raw());
+    for (const auto& event : later.events)
+        EXPECT_NE (event.type, CLAP_EVENT_PARAM_VALUE) << event.id;
+}
+
+TEST_F (BridgeFixture, ListenersHearHostValuesOnlyFromTheMainThreadCall)
+{
+    HeardValues heard (processor.getValueTreeState());
+    InputEvents in;
+    in.addValue (expectedParameterId ("warmth1"), 0.4);
+    in.addValue (expectedParameterId ("region"), 1.0);
+    OutputEvents out;
+    bridge.exchangeEvents (in.raw(), out.raw());
+
+    EXPECT_TRUE (heard.values.empty()) << "no listener runs inside process";
+    EXPECT_EQ (hostValueCalls.load(), 1);
+    EXPECT_NEAR (processor.getCore().getCache().getFloat (q::ParamIndex::warmth1), 0.4f, 1.0e-6f);
+    EXPECT_EQ (processor.getCore().getCache().getChoice (q::ParamIndex::region), 1);
+
+    bridge.deliverHostValues();
+    EXPECT_NEAR (heard.values["warmth1"], 0.4f, 1.0e-6);
+    EXPECT_EQ (heard.values["region"], 1.0f);
+    EXPECT_NEAR (heard.values["warmth2"], 0.4f, 1.0e-6) << "the core mirrored the linked lane on the main thread";
+
+    // The partner went out in the block and again from the mirror; the host's own values never come back.
+    OutputEvents next;
+    bridge.exchangeEvents (nullptr, next.raw());
+    for (const auto& event : next.events)
+        EXPECT_EQ (event.id, expectedParameterId ("warmth2"));
+
+    heard.values.clear();
+    bridge.deliverHostValues();
+    EXPECT_TRUE (heard.values.empty()) << "each value is told once";
 }

@@ -137,6 +137,20 @@ TEST (ClapPlugin, OffersTheExtensionsHostsAskFor)
     EXPECT_FALSE (host.fds.empty());
 }
 
+TEST (ClapPlugin, HostWithoutTimerUnregisteringIsNotCalledThere)
+{
+    HostOptions options;
+    options.timerUnregistering = false;
+    TestHost host (options);
+
+    {
+        PluginInstance instance (host);
+        EXPECT_EQ (host.timers.size(), 1u);
+    }
+
+    EXPECT_EQ (host.timers.size(), 1u); // nothing could unregister it, and nothing crashed trying
+}
+
 TEST (ClapPlugin, AudioPortsAreOneStereoPairProcessedInPlace)
 {
     TestHost host;
@@ -273,7 +287,7 @@ TEST (ClapPlugin, ProcessesEveryRateAndBlockSize)
     EXPECT_FALSE (instance.activate (48000.0, 0));
 }
 
-TEST (ClapPlugin, HostValueReachesTheCoreBeforeTheBlock)
+TEST (ClapPlugin, HostValueReachesTheCoreBeforeTheBlockAndTheListenersOnTheMainThread)
 {
     TestHost host;
     PluginInstance instance (host);
@@ -288,14 +302,44 @@ TEST (ClapPlugin, HostValueReachesTheCoreBeforeTheBlock)
 
     EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel1)), -12.0, 1.0e-4);
 
-    // With link on, the core mirrors lane 1 to lane 2 as the value arrives; the host hears of the partner's
-    // change in the same block, and never gets its own value echoed back.
-    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -12.0, 1.0e-4);
+    // With link on, the host hears of the partner's value in the same block, and never gets its own value back.
     ASSERT_EQ (out.events.size(), 1u);
     EXPECT_EQ (out.events[0].type, CLAP_EVENT_PARAM_VALUE);
     EXPECT_EQ (out.events[0].id, idOf (q::ParamIndex::humLevel2));
     EXPECT_NEAR (out.events[0].value, -12.0, 1.0e-4);
-    EXPECT_EQ (host.flushRequests, 0);
+    EXPECT_TRUE (host.callbackRequested);
+
+    // On the main thread the listeners hear of it: the core mirrors lane 2 and the saved state holds both.
+    host.pump();
+    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -12.0, 1.0e-4);
+    const auto saved = instance.saveState();
+    QuorvelleAudioProcessor reader;
+    reader.setStateInformation (saved.data(), static_cast<int> (saved.size()));
+    EXPECT_NEAR (reader.getCore().getFloatParameter ("humLevel1", 0.0f), -12.0f, 1.0e-4f);
+    EXPECT_NEAR (reader.getCore().getFloatParameter ("humLevel2", 0.0f), -12.0f, 1.0e-4f);
+
+    OutputEvents later;
+    ASSERT_EQ (instance.process (left, right, nullptr, &later), CLAP_PROCESS_CONTINUE);
+    for (const auto& event : later.events)
+        EXPECT_NE (event.id, idOf (q::ParamIndex::humLevel1));
+}
+
+TEST (ClapPlugin, AHostValueIsSavedEvenBeforeTheMainThreadCallback)
+{
+    TestHost host;
+    PluginInstance instance (host);
+    ASSERT_TRUE (instance.activate (48000.0, 512));
+
+    InputEvents in;
+    in.addValue (idOf (q::ParamIndex::warmth1), 0.7);
+    auto left = sine (64, 100.0, 48000.0);
+    auto right = left;
+    ASSERT_EQ (instance.process (left, right, &in), CLAP_PROCESS_CONTINUE);
+
+    const auto saved = instance.saveState();
+    QuorvelleAudioProcessor reader;
+    reader.setStateInformation (saved.data(), static_cast<int> (saved.size()));
+    EXPECT_NEAR (reader.getCore().getFloatParameter ("warmth1", 0.0f), 0.7f, 1.0e-5f);
 }
 
 TEST (ClapPlugin, HumLevelEventIsHeardInTheNextBlock)

@@ -138,6 +138,8 @@ const void* TestHost::getExtension (const clap_host* h, const char* id)
         [] (const clap_host* hh, clap_id timerId) { return from (hh).timers.erase (timerId) == 1; },
     };
 
+    static const clap_host_timer_support registerOnly { timerSupport.register_timer, nullptr };
+
     static const clap_host_posix_fd_support fdSupport {
         [] (const clap_host* hh, int fd, uint32_t) { return from (hh).fds.insert (fd).second; },
         [] (const clap_host* hh, int fd, uint32_t) { return from (hh).fds.count (fd) == 1; },
@@ -158,7 +160,7 @@ const void* TestHost::getExtension (const clap_host* h, const char* id)
     if (name == kExtThreadCheck)
         return &threadCheck;
     if (name == kExtTimerSupport && self.options.timers)
-        return &timerSupport;
+        return self.options.timerUnregistering ? &timerSupport : &registerOnly;
     if (name == kExtPosixFdSupport && self.options.fds)
         return &fdSupport;
 
@@ -353,6 +355,44 @@ bool PluginInstance::loadState (const std::vector<char>& bytes, size_t bytesPerR
 
 clap_id expectedParameterId (const char* parameterId)
 {
-    return static_cast<clap_id> (juce::String (parameterId).hashCode());
+    // Written out, not computed: these numbers are stored in hosts' projects as automation keys.
+    static constexpr std::pair<const char*, clap_id> published[] {
+        { "bypass", 0xae186ce8u },
+        { "character", 0x5d3bbb29u },
+        { "region", 0xc84826f4u },
+        { "humLevel1", 0xc334964du },
+        { "humLevel2", 0xc334964eu },
+        { "brightness1", 0xada35e00u },
+        { "brightness2", 0xada35e01u },
+        { "warmth1", 0x43056398u },
+        { "warmth2", 0x43056399u },
+        { "driftAmount1", 0xd5707af0u },
+        { "driftAmount2", 0xd5707af1u },
+        { "rippleAmount1", 0x19e34689u },
+        { "rippleAmount2", 0x19e3468au },
+        { "hashAmount1", 0x09bce5ebu },
+        { "hashAmount2", 0x09bce5ecu },
+        { "stereoSpread", 0xd38d9b8bu },
+        { "mismatchAmount", 0xb6ebbbc6u },
+        { "link", 0x0032affau },
+        { "msMode", 0xc0797869u },
+        { "laneEnable1", 0x14d5cf82u },
+        { "laneEnable2", 0x14d5cf83u },
+        { "inGainLink", 0x7b96145eu },
+        { "inGain1", 0x7239966du },
+        { "inGain2", 0x7239966eu },
+        { "outGain1", 0x01e3e5e4u },
+        { "outGain2", 0x01e3e5e5u },
+        { "outGainLink", 0xf7cb7d87u },
+        { "inAutoGain", 0x411caa13u },
+        { "outAutoGain", 0xbd52133cu },
+    };
+
+    for (const auto& [id, number] : published)
+        if (std::strcmp (id, parameterId) == 0)
+            return number;
+
+    ADD_FAILURE() << "no published CLAP number for " << parameterId;
+    return kInvalidId;
 }
 } // namespace quorvelle_clap_test

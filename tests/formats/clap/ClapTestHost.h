@@ -41,6 +41,7 @@ struct HostOptions
 {
     bool timers = true;
     bool fds = true;
+    bool timerUnregistering = true; // false: the timer extension's unregister_timer is null
 };
 
 class TestHost
@@ -138,6 +139,6 @@ private:
     bool active = false;
 };
 
-/** The host's number for a parameter id, computed as the host-independent rule says. */
+/** The host's number for a parameter id, as published with the first release and never changed. */
 clap_id expectedParameterId (const char* parameterId);
 } // namespace quorvelle_clap_test

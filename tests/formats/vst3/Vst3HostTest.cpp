@@ -1,3 +1,4 @@
+#include "Vst3Direct.h"
 #include "Vst3HostFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,15 @@ TEST (Vst3Host, DescribesThePlugIn)
     EXPECT_EQ (description.category, "Fx|Generator");
     EXPECT_EQ (description.pluginFormatName, "VST3");
     EXPECT_FALSE (description.isInstrument);
+}
+
+TEST (Vst3Host, ListsOneProgramWithAName)
+{
+    auto plugin = Vst3Host::create (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    // What validators and hosts read from the unit information: one list with one named program.
+    EXPECT_EQ (Vst3Direct::programNames (*plugin), std::vector<juce::String> { "Default" });
 }
 
 struct ParameterRow

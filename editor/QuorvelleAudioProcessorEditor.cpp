@@ -1,0 +1,416 @@
+#include "editor/QuorvelleAudioProcessorEditor.h"
+
+#include "editor/CaptionLabelStyle.h"
+#include "editor/ProductInfo.h"
+#include "engine/core/ParameterIds.h"
+#include "ui/style/StyleFonts.h"
+#include "ui/style/StyleTokens.h"
+
+#include <cmath>
+
+namespace
+{
+namespace style = pellingworth::ui_pro::style;
+using pellingworth::quorvelle::getProductInfo;
+
+constexpr float kMinUiScale = 0.01f;
+constexpr int kFooterLift = 83; // the token canvas is 951 high, the editor's 868: the footer band moves up by the difference
+constexpr int kPanelGap = 8;
+constexpr int kLaneX = 12;
+constexpr int kLaneWidth = 1368;
+constexpr int kLaneTop = 78;
+constexpr int kLaneRowHeight = 348;
+constexpr int kLanePitch = 356;
+constexpr int kLinkedLaneHeight = kLanePitch + kLaneRowHeight;
+constexpr int kSidePanelX = kLaneX + kLaneWidth + kPanelGap;
+constexpr int kPowerButtonOffset = 24;
+constexpr int kPowerButtonTop = 80;
+constexpr int kPowerButtonSize = 26;
+constexpr int kEnabledLabelGap = 5;
+constexpr int kEnabledLabelWidth = 80;
+constexpr int kMeterStripMaxWidth = 90;
+constexpr int kControlRowOffset = 22;
+constexpr int kControlRowHeight = 128;
+constexpr int kControlPanelGap = 6;
+constexpr int kLaneKnobSize = 64;
+constexpr int kMixKnobSize = 42;
+constexpr float kMeterFloorDb = -60.0f;
+
+const juce::Colour kHumMeterColour { 0xff5d666b };
+
+constexpr int kPresetSelectorX = 1090;
+constexpr int kPresetSelectorWidth = 260;
+
+const juce::Rectangle<int> kLatencySlot { 124, 6, 80, 44 };
+const juce::Rectangle<int> kHumMetersBounds { 332, 804, 505, 48 };
+const juce::Rectangle<int> kOutMetersBounds { 857, 804, 505, 48 };
+const juce::Rectangle<int> kVersionLabelBounds { 1604, 826, 46, 18 };
+
+juce::Colour accentOf (int role)
+{
+    return style::accentColour (static_cast<style::AccentColorRole> (role));
+}
+
+// Per channel mode: linked stereo, left/right, mid/side.
+struct LaneLook
+{
+    const char* title;
+    int role;
+};
+
+constexpr LaneLook kFirstLaneLook[] { { "STEREO", 16 }, { "LEFT", 3 }, { "MID", 9 } };
+constexpr LaneLook kSecondLaneLook[] { { "RIGHT", 6 }, { "RIGHT", 6 }, { "SIDE", 12 } };
+constexpr int kFirstLaneGroupRoles[][3] { { 14, 0, 1 }, { 2, 3, 4 }, { 8, 9, 10 } };
+constexpr int kSecondLaneGroupRoles[][3] { { 5, 6, 7 }, { 5, 6, 7 }, { 11, 12, 13 } };
+
+constexpr const char* kLaneKnobLabels[] { "HUM", "BRIGHT", "WARM", "DRIFT", "RIPPLE", "HASH" };
+constexpr int kKnobsPerLane = 6;
+} // namespace
+
+QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      processor (processorToEdit),
+      lanePanels { LanePanel { "LEFT", 3 }, LanePanel { "RIGHT", 6 } },
+      lanePowerButtons { pellingworth::ui_pro::controls::PowerButton { accentOf (3) },
+                         pellingworth::ui_pro::controls::PowerButton { accentOf (6) } },
+      laneControlPanels { LaneControlPanel { "LEVEL", 2, { &laneKnobs[0] } },
+                          LaneControlPanel { "COLOR", 3, { &laneKnobs[1], &laneKnobs[2] } },
+                          LaneControlPanel { "MOTION", 4, { &laneKnobs[3], &laneKnobs[4], &laneKnobs[5] } },
+                          LaneControlPanel { "LEVEL", 8, { &laneKnobs[6] } },
+                          LaneControlPanel { "COLOR", 9, { &laneKnobs[7], &laneKnobs[8] } },
+                          LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } }
+{
+    // Faces that only change with their size are drawn once into an image at the display scale.
+    background.setBufferedToImage (true);
+    addAndMakeVisible (background);
+    addAndMakeVisible (content);
+    setWantsKeyboardFocus (true);
+
+    for (auto& panel : lanePanels)
+    {
+        panel.setBufferedToImage (true);
+        content.addAndMakeVisible (panel);
+    }
+
+    for (auto& button : lanePowerButtons)
+        content.addAndMakeVisible (button);
+
+    for (auto& label : laneEnabledLabels)
+        content.addAndMakeVisible (label);
+
+    for (auto& view : chartViews)
+        content.addAndMakeVisible (view);
+
+    for (auto& strip : meterStrips)
+        content.addAndMakeVisible (strip);
+
+    // Knob groups repaint only when a knob moves, so they too are kept as images between frames.
+    for (auto& panel : laneControlPanels)
+    {
+        panel.setBufferedToImage (true);
+        content.addAndMakeVisible (panel);
+    }
+
+    mixCluster = std::make_unique<QuorvelleMixCluster>();
+
+    for (auto* knob : { &characterKnob, &regionKnob, &stereoKnob, &mismatchKnob })
+        mixCluster->addAndMakeVisible (knob);
+
+    // Routing, bypass and gains are wired by the scaffold; the lanes are the editor's own, so its lane ids stay null.
+    pellingworth::ui_pro::controls::EffectEditorScaffold::ParameterIds ids;
+    ids.bypass = "bypass";
+    ids.link = "link";
+    ids.msMode = "msMode";
+    ids.inGainLink = "inGainLink";
+    ids.outGainLink = "outGainLink";
+    ids.inAutoGain = "inAutoGain";
+    ids.outAutoGain = "outAutoGain";
+    ids.inGainA = "inGain1";
+    ids.inGainB = "inGain2";
+    ids.outGainA = "outGain1";
+    ids.outGainB = "outGain2";
+    scaffold = std::make_unique<pellingworth::ui_pro::controls::EffectEditorScaffold> (
+        processor.getValueTreeState(), ids, accentOf (style::accentRoleDefault), accentOf (5), nullptr);
+
+    const auto followRouting = [this]
+    {
+        updateChannelModeUi();
+        resized();
+    };
+
+    scaffold->onRoutingChanged = followRouting;
+    scaffold->onToggleChanged = followRouting;
+    scaffold->setGlobalAccessory (mixCluster.get());
+    scaffold->laneStack.setVisible (false);
+    scaffold->setBufferedToImage (true);
+
+    header.setBufferedToImage (true);
+    footer.setBufferedToImage (true);
+
+    for (auto* child : std::initializer_list<juce::Component*> { scaffold.get(), &header, &footer, &humMeters, &outMeters, &versionLabel })
+        content.addAndMakeVisible (child);
+
+    const auto& product = getProductInfo();
+    header.setWordmark ("PELLINGWORTH");
+    header.setTitle (product.name);
+    header.setSubtitle (product.tagline);
+    header.setStatusText ("Default");
+
+    const auto& headerRects = style::headerLayoutTokens();
+    header.setSlot (&presetSelector, { kPresetSelectorX, headerRects.rect (1).getY(), kPresetSelectorWidth, headerRects.rect (1).getHeight() });
+
+    footer.setSlot (&latency, kLatencySlot);
+
+    versionLabel.setText ("v" + product.version, juce::dontSendNotification);
+    versionLabel.setColour (juce::Label::textColourId, style::paletteTokens().primaryText);
+    versionLabel.setJustificationType (juce::Justification::centredRight);
+    versionLabel.setFont (style::makeFont (style::typographyTokens().at (style::typoEditorText)));
+    versionLabel.setBorderSize ({});
+    versionLabel.setInterceptsMouseClicks (false, false);
+
+    humMeters.setColours (kHumMeterColour, kHumMeterColour);
+    outMeters.setColours (accentOf (style::accentRoleDefault), accentOf (style::accentRoleDefault));
+
+    for (auto& label : laneEnabledLabels)
+    {
+        pellingworth::quorvelle::styleCaptionLabel (label, "ENABLED");
+        label.setJustificationType (juce::Justification::centredLeft);
+    }
+
+    const std::pair<pellingworth::ui_pro::controls::KnobControl*, const char*> mixKnobs[] {
+        { &characterKnob, "CHARACTER" }, { &regionKnob, "REGION" }, { &stereoKnob, "STEREO" }, { &mismatchKnob, "MISMATCH" }
+    };
+
+    for (const auto& [knob, label] : mixKnobs)
+        knob->setLabel (label);
+
+    characterKnob.setStepCount (3);
+    regionKnob.setStepCount (2);
+
+    for (const auto& [knob, label] : mixKnobs)
+    {
+        knob->setAccentRole (style::accentRoleDefault);
+        knob->setLayoutMode (pellingworth::ui_pro::controls::KnobControl::kLayoutStacked);
+        knob->setKnobSize (kMixKnobSize);
+    }
+
+    for (size_t i = 0; i < laneKnobs.size(); ++i)
+    {
+        laneKnobs[i].setLabel (kLaneKnobLabels[i % kKnobsPerLane]);
+        laneKnobs[i].setLayoutMode (pellingworth::ui_pro::controls::KnobControl::kLayoutStacked);
+        laneKnobs[i].setKnobSize (kLaneKnobSize);
+    }
+
+    for (auto& view : chartViews)
+        view.setProcessor (&processor);
+
+    chartViews[1].setLane (true);
+
+    processor.setAnalysersEnabled (true);
+
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        processor.activateAnalyserChannel (channel);
+
+    updateChannelModeUi();
+
+    setResizable (true, true);
+    setResizeLimits (kMinWidth, kMinHeight, kMaxWidth, kMaxHeight);
+
+    if (auto* constrainer = getConstrainer())
+        constrainer->setFixedAspectRatio (static_cast<double> (kDesignWidth) / static_cast<double> (kDesignHeight));
+
+    if (resizableCorner != nullptr && &resizableCorner->getLookAndFeel() != &resizeLookAndFeel)
+        resizableCorner->setLookAndFeel (&resizeLookAndFeel);
+
+    refreshReadouts();
+
+    for (auto& view : chartViews)
+        view.repaint();
+
+    startTimer (kTimerIntervalMs);
+    setSize (kDesignWidth / 2, kDesignHeight / 2);
+}
+
+QuorvelleAudioProcessorEditor::~QuorvelleAudioProcessorEditor()
+{
+    stopTimer();
+    processor.setAnalysersEnabled (false);
+
+    if (resizableCorner != nullptr)
+        resizableCorner->setLookAndFeel (nullptr);
+}
+
+void QuorvelleAudioProcessorEditor::paint (juce::Graphics&)
+{
+    // The background component paints the whole window.
+}
+
+void QuorvelleAudioProcessorEditor::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    background.setBounds (0, 0, w, h);
+
+    uiScale = juce::jmax (kMinUiScale, juce::jmin (static_cast<float> (h) / kDesignHeight, static_cast<float> (w) / kDesignWidth));
+    const auto scaledWidth = juce::roundToInt (kDesignWidth * uiScale);
+    const auto scaledHeight = juce::roundToInt (kDesignHeight * uiScale);
+    contentArea = { (w - scaledWidth) / 2, (h - scaledHeight) / 2, scaledWidth, scaledHeight };
+
+    content.setBounds (0, 0, kDesignWidth, kDesignHeight);
+    content.setTransform (juce::AffineTransform::scale (uiScale).translated (static_cast<float> (contentArea.getX()),
+                                                                                static_cast<float> (contentArea.getY())));
+
+    header.setBounds (0, 0, kDesignWidth, style::spacingTokens().headerHeight);
+    footer.setBounds (style::footerTokens().bar.translated (0, -kFooterLift));
+
+    const auto mode = getChannelMode();
+    const bool linked = mode == linkedStereo;
+    lanePanels[0].setBounds (kLaneX, kLaneTop, kLaneWidth, linked ? kLinkedLaneHeight : kLaneRowHeight);
+    lanePanels[1].setBounds (kLaneX, kLaneTop + kLanePitch, kLaneWidth, kLaneRowHeight);
+    lanePanels[1].setVisible (! linked);
+    lanePanels[0].setExpanded (linked);
+    lanePanels[1].setExpanded (false);
+
+    updateChannelModeUi();
+
+    layOutLane (0, lanePanels[0].getBounds(), true);
+    layOutLane (1, lanePanels[1].getBounds(), ! linked);
+
+    if (scaffold != nullptr)
+        scaffold->setBounds (kSidePanelX, kLaneTop, kDesignWidth - kSidePanelX - kLaneX, kLinkedLaneHeight);
+
+    humMeters.setBounds (kHumMetersBounds);
+    outMeters.setBounds (kOutMetersBounds);
+    versionLabel.setBounds (kVersionLabelBounds);
+}
+
+void QuorvelleAudioProcessorEditor::layOutLane (int lane, juce::Rectangle<int> bounds, bool visible)
+{
+    const auto index = static_cast<size_t> (lane);
+    const auto x = bounds.getX();
+    const auto y = bounds.getY();
+    const auto geometry = LanePanel::geometry (bounds.getWidth(), bounds.getHeight(), lanePanels[index].isExpanded());
+
+    auto& power = lanePowerButtons[index];
+    power.setBounds (x + kPowerButtonOffset, y + kPowerButtonTop, kPowerButtonSize, kPowerButtonSize);
+    laneEnabledLabels[index].setBounds (power.getRight() + kEnabledLabelGap, y + kPowerButtonTop, kEnabledLabelWidth, kPowerButtonSize);
+
+    const auto innerWidth = geometry.innerWidth;
+    const auto chartHeight = geometry.chartHeight;
+    const auto meterWidth = juce::jmin (innerWidth, kMeterStripMaxWidth);
+    const auto left = x + LanePanel::kWellX;
+    chartViews[index].setBounds (left, y + LanePanel::kWellY, innerWidth - meterWidth, chartHeight);
+    meterStrips[index].setBounds (left + innerWidth - meterWidth, y + LanePanel::kWellY, meterWidth, chartHeight);
+    chartViews[index].setVisible (visible);
+    meterStrips[index].setVisible (visible);
+
+    const auto rowTop = y + chartHeight + kControlRowOffset;
+    const auto panelWidth = juce::jmax (0, (innerWidth - 2 * kControlPanelGap) / 3);
+    const juce::Rectangle<int> groups[] {
+        { left, rowTop, panelWidth, kControlRowHeight },
+        { left + panelWidth + kControlPanelGap, rowTop, panelWidth, kControlRowHeight },
+        { left + 2 * panelWidth + 2 * kControlPanelGap, rowTop, juce::jmax (0, innerWidth - 2 * panelWidth - 2 * kControlPanelGap), kControlRowHeight },
+    };
+
+    for (size_t g = 0; g < 3; ++g)
+    {
+        auto& panel = laneControlPanels[index * 3 + g];
+        panel.setBounds (groups[g]);
+        panel.setVisible (visible);
+    }
+}
+
+int QuorvelleAudioProcessorEditor::getChannelMode() const
+{
+    auto& state = processor.getValueTreeState();
+    const auto rawValue = [&state] (const char* id)
+    {
+        const auto* value = state.getRawParameterValue (id);
+        return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
+    };
+
+    const auto link = rawValue (pellingworth::quorvelle::parameterId (pellingworth::quorvelle::ParamIndex::link));
+    const auto ms = rawValue (pellingworth::quorvelle::parameterId (pellingworth::quorvelle::ParamIndex::msMode));
+
+    if (std::isfinite (link) && link >= 0.5f)
+        return linkedStereo;
+
+    return std::isfinite (ms) && ms >= 0.5f ? midSide : leftRight;
+}
+
+void QuorvelleAudioProcessorEditor::updateChannelModeUi()
+{
+    const auto mode = static_cast<size_t> (getChannelMode());
+    const bool linked = mode == linkedStereo;
+    const auto& first = kFirstLaneLook[mode];
+    const auto& second = kSecondLaneLook[mode];
+
+    lanePanels[0].setTitle (first.title);
+    lanePanels[1].setTitle (second.title);
+    lanePanels[0].setAccentRole (first.role);
+    lanePanels[1].setAccentRole (second.role);
+    chartViews[0].setAccentRole (first.role);
+    chartViews[1].setAccentRole (second.role);
+    lanePowerButtons[0].setAccentColour (accentOf (first.role));
+    lanePowerButtons[1].setAccentColour (accentOf (second.role));
+
+    for (size_t g = 0; g < 3; ++g)
+    {
+        laneControlPanels[g].setAccentRole (kFirstLaneGroupRoles[mode][g]);
+
+        if (! linked)
+            laneControlPanels[3 + g].setAccentRole (kSecondLaneGroupRoles[mode][g]);
+    }
+
+    lanePanels[0].setExpanded (linked);
+    lanePanels[1].setExpanded (false);
+
+    lanePowerButtons[0].setVisible (true);
+    laneEnabledLabels[0].setVisible (true);
+    lanePowerButtons[1].setVisible (! linked);
+    laneEnabledLabels[1].setVisible (! linked);
+
+    if (scaffold == nullptr)
+        return;
+
+    humMeters.setColours (kHumMeterColour, kHumMeterColour);
+    outMeters.setColours (accentOf (first.role), accentOf (linked ? first.role : second.role));
+    meterStrips[0].setColours (kHumMeterColour, accentOf (first.role));
+
+    if (! linked)
+        meterStrips[1].setColours (kHumMeterColour, accentOf (second.role));
+}
+
+float QuorvelleAudioProcessorEditor::meterLevelFromDb (float db) noexcept
+{
+    if (! std::isfinite (db) || db <= kMeterFloorDb)
+        return 0.0f;
+
+    return juce::jmin (1.0f, std::pow (10.0f, db / 20.0f));
+}
+
+void QuorvelleAudioProcessorEditor::refreshReadouts()
+{
+    latency.setLatencyMs (0.0f); // the plug-in adds no latency
+
+    const auto hum1 = meterLevelFromDb (processor.getHumLevelDb (0));
+    const auto out1 = meterLevelFromDb (processor.getOutputLevelDb (0));
+    const bool linked = getChannelMode() == linkedStereo;
+    const auto hum2 = linked ? hum1 : meterLevelFromDb (processor.getHumLevelDb (1));
+    const auto out2 = linked ? out1 : meterLevelFromDb (processor.getOutputLevelDb (1));
+
+    humMeters.setLevels (hum1, hum2);
+    outMeters.setLevels (out1, out2);
+    meterStrips[0].setLevels (hum1, out1);
+    meterStrips[1].setLevels (hum2, out2);
+}
+
+void QuorvelleAudioProcessorEditor::timerCallback()
+{
+    processor.updateAnalysers();
+
+    for (auto& view : chartViews)
+        view.repaint();
+
+    refreshReadouts();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "editor/LaneControlPanel.h"
+#include "editor/LanePanel.h"
+#include "editor/QuorvelleMixCluster.h"
+#include "editor/SpectrumChartView.h"
+#include "processor/QuorvelleAudioProcessor.h"
+#include "ui/chrome/ResizeHandleLookAndFeel.h"
+#include "ui/controls/EffectEditorScaffold.h"
+#include "ui/controls/KnobControl.h"
+#include "ui/controls/LatencyControl.h"
+#include "ui/controls/MeterPair.h"
+#include "ui/controls/MeterStrip.h"
+#include "ui/controls/PowerButton.h"
+#include "ui/layout/FooterBar.h"
+#include "ui/layout/HeaderBar.h"
+#include "ui/presets/PresetSelector.h"
+#include "ui/primitives/RootBackground.h"
+
+#include <array>
+#include <memory>
+
+/** The plug-in's window. Every child lives on one design canvas of 1672 x 868 pixels that is scaled to
+    the window with its ratio kept and centred; the host can size the window from half the smallest
+    canvas up to twice the design size. */
+class QuorvelleAudioProcessorEditor final : public juce::AudioProcessorEditor,
+                                            public juce::Timer
+{
+public:
+    using LanePanel = pellingworth::quorvelle::LanePanel;
+    using LaneControlPanel = pellingworth::quorvelle::LaneControlPanel;
+    using QuorvelleMixCluster = pellingworth::quorvelle::QuorvelleMixCluster;
+    using SpectrumChartView = pellingworth::quorvelle::SpectrumChartView;
+
+    static constexpr int kDesignWidth = 1672;
+    static constexpr int kDesignHeight = 868;
+    static constexpr int kMinWidth = 669;
+    static constexpr int kMinHeight = 380;
+    static constexpr int kMaxWidth = 2 * kDesignWidth;
+    static constexpr int kMaxHeight = 2 * kDesignHeight;
+    static constexpr int kTimerIntervalMs = 33;
+
+    enum ChannelMode
+    {
+        linkedStereo = 0,
+        leftRight = 1,
+        midSide = 2
+    };
+
+    explicit QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit);
+    ~QuorvelleAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** 0 linked stereo (link on), 1 left/right, 2 mid/side (link off, M/S on). */
+    int getChannelMode() const;
+    /** Titles, accent roles, colours and visibility for the current channel mode. */
+    void updateChannelModeUi();
+    /** Feeds the readouts and the meters from the processor's current values. */
+    void refreshReadouts();
+
+    /** Linear meter level for a level in dB: nothing at or below -60 dB, full at 0 dB and above. */
+    static float meterLevelFromDb (float db) noexcept;
+
+    float getUiScale() const noexcept { return uiScale; }
+    juce::Rectangle<int> getContentArea() const noexcept { return contentArea; }
+
+    // The children a host, a test or a later feature needs to reach.
+    juce::Component& getContent() noexcept { return content; }
+    LanePanel& getLanePanel (int lane) noexcept { return lanePanels[static_cast<size_t> (lane)]; }
+    SpectrumChartView& getChartView (int lane) noexcept { return chartViews[static_cast<size_t> (lane)]; }
+    pellingworth::ui_pro::controls::MeterStrip& getMeterStrip (int lane) noexcept { return meterStrips[static_cast<size_t> (lane)]; }
+    LaneControlPanel& getLaneControlPanel (int index) noexcept { return laneControlPanels[static_cast<size_t> (index)]; }
+    pellingworth::ui_pro::controls::PowerButton& getLanePowerButton (int lane) noexcept { return lanePowerButtons[static_cast<size_t> (lane)]; }
+    juce::Label& getLaneEnabledLabel (int lane) noexcept { return laneEnabledLabels[static_cast<size_t> (lane)]; }
+    pellingworth::ui_pro::controls::KnobControl& getLaneKnob (int index) noexcept { return laneKnobs[static_cast<size_t> (index)]; }
+    pellingworth::ui_pro::controls::MeterPair& getHumMeters() noexcept { return humMeters; }
+    pellingworth::ui_pro::controls::MeterPair& getOutMeters() noexcept { return outMeters; }
+    pellingworth::ui_pro::layout::HeaderBar& getHeader() noexcept { return header; }
+    pellingworth::ui_pro::layout::FooterBar& getFooter() noexcept { return footer; }
+    juce::Label& getVersionLabel() noexcept { return versionLabel; }
+    pellingworth::ui_pro::controls::EffectEditorScaffold* getScaffold() noexcept { return scaffold.get(); }
+    QuorvelleMixCluster* getMixCluster() noexcept { return mixCluster.get(); }
+    pellingworth::ui_pro::controls::PresetSelector& getPresetSelector() noexcept { return presetSelector; }
+
+private:
+    void timerCallback() override;
+    void layOutLane (int lane, juce::Rectangle<int> bounds, bool visible);
+
+    QuorvelleAudioProcessor& processor;
+    pellingworth::ui_pro::chrome::ResizeHandleLookAndFeel resizeLookAndFeel;
+    pellingworth::ui_pro::primitives::RootBackground background;
+    juce::Component content;
+    pellingworth::ui_pro::layout::HeaderBar header;
+    pellingworth::ui_pro::layout::FooterBar footer;
+    pellingworth::ui_pro::controls::PresetSelector presetSelector;
+
+    std::array<LanePanel, 2> lanePanels;
+    std::array<pellingworth::ui_pro::controls::PowerButton, 2> lanePowerButtons;
+    std::array<juce::Label, 2> laneEnabledLabels;
+    std::array<pellingworth::ui_pro::controls::KnobControl, 12> laneKnobs;
+    std::array<LaneControlPanel, 6> laneControlPanels;
+    std::array<SpectrumChartView, 2> chartViews;
+    std::array<pellingworth::ui_pro::controls::MeterStrip, 2> meterStrips;
+    std::unique_ptr<pellingworth::ui_pro::controls::EffectEditorScaffold> scaffold;
+    std::unique_ptr<QuorvelleMixCluster> mixCluster;
+    pellingworth::ui_pro::controls::KnobControl characterKnob;
+    pellingworth::ui_pro::controls::KnobControl regionKnob;
+    pellingworth::ui_pro::controls::KnobControl stereoKnob;
+    pellingworth::ui_pro::controls::KnobControl mismatchKnob;
+    pellingworth::ui_pro::controls::LatencyControl latency;
+    pellingworth::ui_pro::controls::MeterPair humMeters { "HUM L", "HUM R" };
+    pellingworth::ui_pro::controls::MeterPair outMeters { "OUT L", "OUT R" };
+    juce::Label versionLabel;
+
+    float uiScale = 1.0f;
+    juce::Rectangle<int> contentArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelleAudioProcessorEditor)
+};
