@@ -124,6 +124,12 @@ float DriftModulator::next() noexcept
     return lastValue;
 }
 
+void DriftModulator::render (float* out, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = next();
+}
+
 void DriftModulator::reset (float value) noexcept
 {
     if (! prepared)

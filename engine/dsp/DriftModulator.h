@@ -28,6 +28,9 @@ public:
     void setRateHz (float hz) noexcept;
     void setShape (std::uint8_t newShape) noexcept;
     float next() noexcept;
+
+    /** next() for each sample of a block. */
+    void render (float* out, int numSamples) noexcept;
     void reset (float value) noexcept;
 
     float getLastValue() const noexcept { return lastValue; }

@@ -43,6 +43,113 @@ namespace
         const auto bytes = static_cast<std::uintptr_t> (numSamples) * sizeof (float);
         return first < second + bytes && second < first + bytes;
     }
+
+    // What one chunk's sum reads from the oscillator.
+    struct BankView
+    {
+        const float* amplitude;
+        const double* offsetCos;
+        const double* offsetSin;
+        int count;
+        bool hasOffsets;
+    };
+
+    // Harmonic k of the phase comes from rotating the fundamental k times, which keeps the cost at one sine
+    // and cosine per sample however many harmonics sound; the rotation runs in double, far below float
+    // resolution. A chunk of samples advances through the harmonics side by side, so their recurrences
+    // overlap in time. Length 0 means variableLength samples.
+    template <int Length>
+    [[gnu::always_inline]] inline void sumChunkOf (const BankView& bank, const float* phases, int variableLength,
+                                                   double* sums) noexcept
+    {
+        constexpr int kChunk = HarmonicOscillator::kChunk;
+        const int numSamples = Length > 0 ? Length : variableLength;
+        double s1[kChunk], c1[kChunk], sk[kChunk], ck[kChunk];
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const auto sc = sineCosineOfTurns (static_cast<double> (phases[j]));
+            s1[j] = sk[j] = sc.sine;
+            c1[j] = ck[j] = sc.cosine;
+            sums[j] = 0.0;
+        }
+
+        if (! bank.hasOffsets)
+        {
+            // Chebyshev recurrence: sin ((k + 1) x) = 2 cos x sin (k x) - sin ((k - 1) x)
+            double previous[kChunk] = {};
+
+            for (int k = 1; k <= bank.count; ++k)
+            {
+                const auto amp = static_cast<double> (bank.amplitude[k]);
+
+                for (int j = 0; j < numSamples; ++j)
+                {
+                    sums[j] += sk[j] * amp;
+                    const double following = 2.0 * c1[j] * sk[j] - previous[j];
+                    previous[j] = sk[j];
+                    sk[j] = following;
+                }
+            }
+
+            return;
+        }
+
+        for (int k = 1; k <= bank.count; ++k)
+        {
+            const auto amp = static_cast<double> (bank.amplitude[k]);
+
+            for (int j = 0; j < numSamples; ++j)
+            {
+                sums[j] += (sk[j] * bank.offsetCos[k] + ck[j] * bank.offsetSin[k]) * amp;
+                const double nextC = ck[j] * c1[j] - sk[j] * s1[j];
+                const double nextS = sk[j] * c1[j] + ck[j] * s1[j];
+                ck[j] = nextC;
+                sk[j] = nextS;
+            }
+        }
+    }
+
+    // Whole chunks get a fixed trip count, so their loops vectorise without remainders; only the last,
+    // partial chunk of a block runs with a variable one.
+    [[gnu::always_inline]] inline void sumAnyChunk (const BankView& bank, const float* phases, int numSamples,
+                                                    double* sums) noexcept
+    {
+        if (numSamples == HarmonicOscillator::kChunk)
+            sumChunkOf<HarmonicOscillator::kChunk> (bank, phases, numSamples, sums);
+        else
+            sumChunkOf<0> (bank, phases, numSamples, sums);
+    }
+
+    void sumChunkBaseline (const BankView& bank, const float* phases, int numSamples, double* sums) noexcept
+    {
+        sumAnyChunk (bank, phases, numSamples, sums);
+    }
+
+    using ChunkSum = void (*) (const BankView&, const float*, int, double*) noexcept;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The same code for processors with AVX2 and FMA: four doubles a step and a rounding instruction for the
+    // sine's quadrant. Fused multiply-adds round once instead of twice, a difference far below float output.
+    [[gnu::target ("avx2,fma")]] void sumChunkAvx2 (const BankView& bank, const float* phases, int numSamples,
+                                                   double* sums) noexcept
+    {
+        sumAnyChunk (bank, phases, numSamples, sums);
+    }
+
+    ChunkSum chunkSumForThisCpu() noexcept
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? sumChunkAvx2 : sumChunkBaseline;
+    }
+#else
+    ChunkSum chunkSumForThisCpu() noexcept
+    {
+        return sumChunkBaseline;
+    }
+#endif
+
+    const ChunkSum sumChunkForThisCpu = chunkSumForThisCpu();
 }
 
 HarmonicOscillator::HarmonicOscillator() noexcept
@@ -182,69 +289,9 @@ float HarmonicOscillator::getAmplitude (int harmonic) const noexcept
     return (harmonic >= 1 && harmonic <= kMaxHarmonics) ? amplitude[static_cast<size_t> (harmonic)] : 0.0f;
 }
 
-// Whole chunks get a fixed trip count, so their loops vectorise without remainders; only the last, partial
-// chunk of a block runs with a variable one.
 void HarmonicOscillator::sumChunk (const float* phases, int numSamples, double* sums) const noexcept
 {
-    if (numSamples == kChunk)
-        sumChunkOf<kChunk> (phases, numSamples, sums);
-    else
-        sumChunkOf<0> (phases, numSamples, sums);
-}
-
-// Harmonic k of the phase comes from rotating the fundamental k times, which keeps the cost at one sine and
-// cosine per sample however many harmonics sound; the rotation runs in double, far below float resolution.
-// A chunk of samples advances through the harmonics side by side, so their recurrences overlap in time.
-// Length 0 means variableLength samples.
-template <int Length>
-void HarmonicOscillator::sumChunkOf (const float* phases, int variableLength, double* sums) const noexcept
-{
-    const int numSamples = Length > 0 ? Length : variableLength;
-    double s1[kChunk], c1[kChunk], sk[kChunk], ck[kChunk];
-
-    for (int j = 0; j < numSamples; ++j)
-    {
-        const auto sc = sineCosineOfTurns (static_cast<double> (phases[j]));
-        s1[j] = sk[j] = sc.sine;
-        c1[j] = ck[j] = sc.cosine;
-        sums[j] = 0.0;
-    }
-
-    if (! hasOffsets)
-    {
-        // Chebyshev recurrence: sin ((k + 1) x) = 2 cos x sin (k x) - sin ((k - 1) x)
-        double previous[kChunk] = {};
-
-        for (int k = 1; k <= count; ++k)
-        {
-            const auto amp = static_cast<double> (amplitude[static_cast<size_t> (k)]);
-
-            for (int j = 0; j < numSamples; ++j)
-            {
-                sums[j] += sk[j] * amp;
-                const double following = 2.0 * c1[j] * sk[j] - previous[j];
-                previous[j] = sk[j];
-                sk[j] = following;
-            }
-        }
-
-        return;
-    }
-
-    for (int k = 1; k <= count; ++k)
-    {
-        const auto index = static_cast<size_t> (k);
-        const auto amp = static_cast<double> (amplitude[index]);
-
-        for (int j = 0; j < numSamples; ++j)
-        {
-            sums[j] += (sk[j] * offsetCos[index] + ck[j] * offsetSin[index]) * amp;
-            const double nextC = ck[j] * c1[j] - sk[j] * s1[j];
-            const double nextS = sk[j] * c1[j] + ck[j] * s1[j];
-            ck[j] = nextC;
-            sk[j] = nextS;
-        }
-    }
+    sumChunkForThisCpu ({ amplitude.data(), offsetCos.data(), offsetSin.data(), count, hasOffsets }, phases, numSamples, sums);
 }
 
 void HarmonicOscillator::render (float* outL, float* outR, int numSamples,

@@ -15,6 +15,7 @@ class HarmonicOscillator
 public:
     static constexpr int kMaxHarmonics = 64;
     static constexpr int kTableSize = kMaxHarmonics + 1; // index 0 is never read
+    static constexpr int kChunk = 8; // samples summed side by side
 
     HarmonicOscillator() noexcept;
 
@@ -34,10 +35,7 @@ public:
 private:
     void recomputeAmplitudes() noexcept;
     void recomputeOffsetRotations() noexcept;
-    static constexpr int kChunk = 8;
     void sumChunk (const float* phases, int numSamples, double* sums) const noexcept;
-    template <int Length>
-    void sumChunkOf (const float* phases, int variableLength, double* sums) const noexcept;
 
     double sampleRate = rates::kDefaultHz<double>;
     int count = 8;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace pellingworth::quorvelle
 {
@@ -369,25 +368,38 @@ void HumEngine::renderDriftAndPlacement (int n) noexcept
     drift.setActive (driftActive);
     drift.setShape (current.driftShape);
 
-    for (int i = 0; i < n; ++i)
+    auto& rate = smoother (driftRateSmoother);
+    if (isHeld (rate) && rate.value() == driftRateInUse)
     {
-        // The drift follows its rate smoother; a rate it already has needs no new settings.
-        const float rate = nextValue (smoother (driftRateSmoother));
-        if (rate != driftRateInUse)
+        drift.render (driftSignal, n);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
         {
-            drift.setRateHz (rate);
-            driftRateInUse = rate;
+            // The drift follows its rate smoother; a rate it already has needs no new settings.
+            const float r = nextValue (rate);
+            if (r != driftRateInUse)
+            {
+                drift.setRateHz (r);
+                driftRateInUse = r;
+            }
+
+            driftSignal[i] = drift.next();
         }
-
-        driftSignal[i] = drift.next();
     }
 
-    for (int i = 0; i < n; ++i)
+    // The scaled drift moves the placement and the pitch; each stage takes the whole block at once.
+    auto* scaledDrift = driftSignal;
+    const float spread = current.stereoSpread;
+    forEachSmoothed (smoother (driftAmountSmoother), n, [=] (int i, float amount) noexcept
     {
-        const float a = nextValue (smoother (driftAmountSmoother)) * driftSignal[i];
-        std::tie (gainL[i], gainR[i]) = placement.gainsFor (a * current.stereoSpread);
-        std::tie (devL[i], devR[i]) = pitchStage.process (a, a);
-    }
+        scaledDrift[i] = amount * driftSignal[i];
+        gainL[i] = scaledDrift[i] * spread;
+    });
+
+    placement.gainsForBlock (gainL, gainL, gainR, n);
+    pitchStage.processBlock (scaledDrift, scaledDrift, devL, devR, n);
 
     phaseSource.render (buffer (phaseLBuffer), buffer (phaseRBuffer), buffer (freqLBuffer), buffer (freqRBuffer),
                         devL, devR, n);

@@ -68,6 +68,20 @@ float HumLevelStage::processSample (float x) noexcept
 
 void HumLevelStage::processPair (float* left, float* right, int numSamples) noexcept
 {
+    // A settled gain is one value for the whole block: the same steps as below, in a loop that vectorises.
+    if (prepared && enabled && gain.isSettled())
+    {
+        const float g = gain.value();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x = left[i];
+            const float y = x * g;
+            left[i] = (std::isfinite (x) && std::isfinite (y)) ? y : 0.0f;
+            right[i] *= g;
+        }
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         left[i] = processSample (left[i]);

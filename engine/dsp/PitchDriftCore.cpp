@@ -4,6 +4,7 @@
 #include "engine/dsp/SampleRates.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace pellingworth::quorvelle
 {
@@ -94,6 +95,12 @@ std::pair<float, float> PitchDriftCore::process (float a, float b) noexcept
     const float left = clean (secondLeft.process (depth * l));
     const float right = current.linked ? left : clean (secondRight.process (depth * o));
     return { left, right };
+}
+
+void PitchDriftCore::processBlock (const float* a, const float* b, float* left, float* right, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        std::tie (left[i], right[i]) = process (a[i], b[i]);
 }
 
 // The same steps as process() with every filter transparent: each passes its input on and keeps it as its

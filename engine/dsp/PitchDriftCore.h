@@ -29,6 +29,9 @@ public:
     void prepare (double rate) noexcept;
     void configure (const Settings& settings) noexcept;
     std::pair<float, float> process (float a, float b) noexcept;
+
+    /** process() over a block, sample for sample; the inputs may be the outputs. */
+    void processBlock (const float* a, const float* b, float* left, float* right, int numSamples) noexcept;
     void reset() noexcept;
 
 private:

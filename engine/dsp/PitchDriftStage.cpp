@@ -65,17 +65,48 @@ void PitchDriftStage::pushSettings() noexcept
     core.configure (s);
 }
 
+float PitchDriftStage::scaled (float x) const noexcept
+{
+    return clampValue (boundedInput (x) * inputGain, -1.0f, 1.0f);
+}
+
+float PitchDriftStage::bounded (float x) const noexcept
+{
+    return clampValue (finiteOr (x, 0.0f), -depth, depth);
+}
+
 std::pair<float, float> PitchDriftStage::process (float a, float b) noexcept
 {
     if (! prepared)
         return { 0.0f, 0.0f };
 
-    const float scaledA = clampValue (boundedInput (a) * inputGain, -1.0f, 1.0f);
-    const float scaledB = clampValue (boundedInput (b) * inputGain, -1.0f, 1.0f);
-    const auto [left, right] = core.process (scaledA, scaledB);
+    const auto [left, right] = core.process (scaled (a), scaled (b));
+    return { bounded (left), bounded (right) };
+}
 
-    const auto bound = [this] (float x) noexcept { return clampValue (finiteOr (x, 0.0f), -depth, depth); };
-    return { bound (left), bound (right) };
+void PitchDriftStage::processBlock (const float* a, const float* b, float* left, float* right, int numSamples) noexcept
+{
+    if (! prepared)
+    {
+        std::fill_n (left, numSamples, 0.0f);
+        std::fill_n (right, numSamples, 0.0f);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float scaledA = scaled (a[i]);
+        right[i] = scaled (b[i]); // b may be left
+        left[i] = scaledA;
+    }
+
+    core.processBlock (left, right, left, right, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = bounded (left[i]);
+        right[i] = bounded (right[i]);
+    }
 }
 
 void PitchDriftStage::reset() noexcept

@@ -4,6 +4,7 @@
 #include "engine/dsp/SampleRates.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace pellingworth::quorvelle
 {
@@ -27,6 +28,16 @@ namespace
     float dbToGain (float db) noexcept
     {
         return std::exp (db * kNepersPerDb);
+    }
+
+    // e^x for |x| <= kMaxDepthDb * kNepersPerDb (1.39): Taylor terms to x^11, within a float step of std::exp.
+    float expNearZero (float x) noexcept
+    {
+        float sum = 1.0f / 39916800.0f;
+        for (const float coefficient : { 1.0f / 3628800.0f, 1.0f / 362880.0f, 1.0f / 40320.0f, 1.0f / 5040.0f,
+                                         1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+            sum = sum * x + coefficient;
+        return sum;
     }
 
     double finiteOrZero (double x) noexcept
@@ -151,6 +162,41 @@ std::pair<float, float> PlacementPanCore::process (float mL, float mR) noexcept
     gainLeft = cleanGain (gainLeft);
     gainRight = cleanGain (gainRight);
     return { static_cast<float> (gainLeft), static_cast<float> (gainRight) };
+}
+
+void PlacementPanCore::processLinkedBlock (const float* positions, float* gainsLeft, float* gainsRight,
+                                           int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    // The mirrored decibel law without an offset keeps its exponent within +-kMaxDepthDb dB, where a short
+    // series agrees with std::exp to float rounding and, unlike the library call, vectorises.
+    if (! mirroredDecibel || current.levelDb != 0.0f)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            std::tie (gainsLeft[i], gainsRight[i]) = process (positions[i], positions[i]);
+        return;
+    }
+
+    const float depthNepers = current.depthDb * kNepersPerDb;
+    const float g2 = baseGain * baseGain;
+    float position = 0.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        position = std::isfinite (positions[i]) ? clampValue (positions[i], -1.0f, 1.0f) : 0.0f;
+        const float left = expNearZero (depthNepers * position);
+        gainsLeft[i] = cleanGain (left);
+        gainsRight[i] = cleanGain (g2 / left);
+    }
+
+    // Left as the per-sample path would leave it.
+    positionLeft = positionRight = lastPositionLeft = lastPositionRight = static_cast<double> (position);
+    lastTargets = { gainsLeft[numSamples - 1], gainsRight[numSamples - 1] };
+    lastTargetsValid = true;
+    gainLeft = lastTargets.first;
+    gainRight = lastTargets.second;
 }
 
 // process() for the mirrored decibel case, step for step: positions and gains take their targets directly.

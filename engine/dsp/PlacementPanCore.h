@@ -33,6 +33,9 @@ public:
     void prepare (double rate) noexcept;
     void configure (const Settings& settings) noexcept;
     std::pair<float, float> process (float mL, float mR) noexcept;
+
+    /** process (m, m) for each position of a block; positions may be gainsLeft or gainsRight. */
+    void processLinkedBlock (const float* positions, float* gainsLeft, float* gainsRight, int numSamples) noexcept;
     void reset() noexcept;
 
 private:

@@ -61,14 +61,41 @@ std::pair<float, float> PlacementPanner::gainsFor (float x) noexcept
     if (! prepared)
         return { 1.0f, 1.0f };
 
+    const float p = position (x);
+    const auto [left, right] = core.process (p, p);
+    return { finiteOr (left, 1.0f), finiteOr (right, 1.0f) };
+}
+
+void PlacementPanner::gainsForBlock (const float* x, float* left, float* right, int numSamples) noexcept
+{
+    if (! prepared)
+    {
+        std::fill_n (left, numSamples, 1.0f);
+        std::fill_n (right, numSamples, 1.0f);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        left[i] = position (x[i]);
+
+    core.processLinkedBlock (left, left, right, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = finiteOr (left[i], 1.0f);
+        right[i] = finiteOr (right[i], 1.0f);
+    }
+}
+
+// The drift value as a position: NaN and subnormals count as the centre, infinities as the ends.
+float PlacementPanner::position (float x) const noexcept
+{
     if (std::isnan (x) || isSubnormal (x))
         x = 0.0f;
     else if (std::isinf (x))
         x = x > 0.0f ? 1.0f : -1.0f;
 
-    const float p = clampValue (x * scale, -1.0f, 1.0f);
-    const auto [left, right] = core.process (p, p);
-    return { finiteOr (left, 1.0f), finiteOr (right, 1.0f) };
+    return clampValue (x * scale, -1.0f, 1.0f);
 }
 
 void PlacementPanner::reset() noexcept

@@ -24,10 +24,14 @@ public:
     void prepare (float rate) noexcept;
     void configure (const Settings& settings) noexcept;
     std::pair<float, float> gainsFor (float x) noexcept;
+
+    /** gainsFor() for each value of a block; x may be left or right. */
+    void gainsForBlock (const float* x, float* left, float* right, int numSamples) noexcept;
     void reset() noexcept;
 
 private:
     void pushSettings() noexcept;
+    float position (float x) const noexcept;
 
     PlacementPanCore core;
     bool enabled = true;
