@@ -2,7 +2,9 @@
 
 #include "editor/CaptionLabelStyle.h"
 #include "editor/ProductInfo.h"
+#include "editor/FactoryBank.h"
 #include "engine/core/ParameterIds.h"
+#include "platform/UserFolders.h"
 #include "ui/style/StyleFonts.h"
 #include "ui/style/StyleTokens.h"
 
@@ -67,9 +69,12 @@ constexpr const char* kLaneKnobLabels[] { "HUM", "BRIGHT", "WARM", "DRIFT", "RIP
 constexpr int kKnobsPerLane = 6;
 } // namespace
 
-QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit)
+QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
+                                                              std::optional<pellingworth::quorvelle::EditorServices> givenServices)
     : juce::AudioProcessorEditor (processorToEdit),
       processor (processorToEdit),
+      systemServices (givenServices.has_value() ? nullptr : std::make_unique<pellingworth::quorvelle::SystemEditorServices>()),
+      services (givenServices.has_value() ? *givenServices : systemServices->get()),
       lanePanels { LanePanel { "LEFT", 3 }, LanePanel { "RIGHT", 6 } },
       lanePowerButtons { pellingworth::ui_pro::controls::PowerButton { accentOf (3) },
                          pellingworth::ui_pro::controls::PowerButton { accentOf (6) } },
@@ -78,7 +83,9 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                           LaneControlPanel { "MOTION", 4, { &laneKnobs[3], &laneKnobs[4], &laneKnobs[5] } },
                           LaneControlPanel { "LEVEL", 8, { &laneKnobs[6] } },
                           LaneControlPanel { "COLOR", 9, { &laneKnobs[7], &laneKnobs[8] } },
-                          LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } }
+                          LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } },
+      presetCommands (processorToEdit.getCore(), presetSelector, pellingworth::quorvelle::getPresetsFolder(),
+                      pellingworth::platform::UserFolders::userHome(), { services.fileDialogs, services.namePrompt })
 {
     // Faces that only change with their size are drawn once into an image at the display scale.
     background.setBufferedToImage (true);
@@ -160,6 +167,15 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     header.setSlot (&presetSelector, { kPresetSelectorX, headerRects.rect (1).getY(), kPresetSelectorWidth, headerRects.rect (1).getHeight() });
 
     footer.setSlot (&latency, kLatencySlot);
+
+    // Presets: the browser opens inside the scaled canvas; the list is the factory bank, then the user's files.
+    presetSelector.setBrowserHost (&content);
+    presetCommands.resetToInit = [this] { resetToInit(); };
+    presetCommands.onFactoryPresetApplied = [this] { refreshAfterStateChange(); };
+    presetCommands.onStateReplaced = [this] { refreshAfterStateChange(); };
+    presetCommands.onCurrentNameChanged = [this] (const juce::String& name) { header.setStatusText (name); };
+    presetCommands.connectSelector();
+    presetCommands.setupPresets();
 
     versionLabel.setText ("v" + product.version, juce::dontSendNotification);
     versionLabel.setColour (juce::Label::textColourId, style::paletteTokens().primaryText);
@@ -379,6 +395,20 @@ void QuorvelleAudioProcessorEditor::updateChannelModeUi()
 
     if (! linked)
         meterStrips[1].setColours (kHumMeterColour, accentOf (second.role));
+}
+
+void QuorvelleAudioProcessorEditor::resetToInit()
+{
+    pellingworth::quorvelle::resetParametersToDefaults (processor.getValueTreeState(), processor.getUndoManager());
+    presetCommands.markInitCurrent();
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::refreshAfterStateChange()
+{
+    updateChannelModeUi();
+    resized();
+    repaint();
 }
 
 float QuorvelleAudioProcessorEditor::meterLevelFromDb (float db) noexcept

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "editor/EditorServices.h"
 #include "editor/LaneControlPanel.h"
 #include "editor/LanePanel.h"
+#include "editor/PresetCommands.h"
 #include "editor/QuorvelleMixCluster.h"
 #include "editor/SpectrumChartView.h"
+#include "editor/SystemEditorServices.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "ui/chrome/ResizeHandleLookAndFeel.h"
 #include "ui/controls/EffectEditorScaffold.h"
@@ -19,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 /** The plug-in's window. Every child lives on one design canvas of 1672 x 868 pixels that is scaled to
     the window with its ratio kept and centred; the host can size the window from half the smallest
@@ -47,7 +51,10 @@ public:
         midSide = 2
     };
 
-    explicit QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit);
+    /** Asks the system and the user through the given services, each of which must outlive the window; without
+        them, through the system's own, which the window owns. */
+    explicit QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
+                                            std::optional<pellingworth::quorvelle::EditorServices> services = std::nullopt);
     ~QuorvelleAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
@@ -57,6 +64,9 @@ public:
     int getChannelMode() const;
     /** Titles, accent roles, colours and visibility for the current channel mode. */
     void updateChannelModeUi();
+    /** Every parameter to its default as one undo step; "Init" becomes the current preset. */
+    void resetToInit();
+
     /** Feeds the readouts and the meters from the processor's current values. */
     void refreshReadouts();
 
@@ -83,12 +93,17 @@ public:
     pellingworth::ui_pro::controls::EffectEditorScaffold* getScaffold() noexcept { return scaffold.get(); }
     QuorvelleMixCluster* getMixCluster() noexcept { return mixCluster.get(); }
     pellingworth::ui_pro::controls::PresetSelector& getPresetSelector() noexcept { return presetSelector; }
+    pellingworth::quorvelle::PresetCommands& getPresetCommands() noexcept { return presetCommands; }
 
 private:
     void timerCallback() override;
     void layOutLane (int lane, juce::Rectangle<int> bounds, bool visible);
+    /** After a command replaced or reset many parameters at once: routing captions, layout, command buttons. */
+    void refreshAfterStateChange();
 
     QuorvelleAudioProcessor& processor;
+    std::unique_ptr<pellingworth::quorvelle::SystemEditorServices> systemServices; // only when none were given
+    pellingworth::quorvelle::EditorServices services;
     pellingworth::ui_pro::chrome::ResizeHandleLookAndFeel resizeLookAndFeel;
     pellingworth::ui_pro::primitives::RootBackground background;
     juce::Component content;
@@ -113,6 +128,9 @@ private:
     pellingworth::ui_pro::controls::MeterPair humMeters { "HUM L", "HUM R" };
     pellingworth::ui_pro::controls::MeterPair outMeters { "OUT L", "OUT R" };
     juce::Label versionLabel;
+
+    // The preset list and its commands (after the selector they drive).
+    pellingworth::quorvelle::PresetCommands presetCommands;
 
     float uiScale = 1.0f;
     juce::Rectangle<int> contentArea;
