@@ -178,7 +178,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     header.setSlot (&menu, headerRects.rect (4));
 
     commandController.setControls (&undoRedo, &copyPaste);
-    connectStateCommands();
+    commandController.setHandlers ({ {}, makeCopyPasteCallbacks() });
+    connectABControl();
     commandController.attachTo (this);
 
     oversampling.setMaximumFactor (1);
@@ -458,23 +459,25 @@ void QuorvelleAudioProcessorEditor::timerCallback()
 }
 
 //==============================================================================
-void QuorvelleAudioProcessorEditor::connectStateCommands()
+pellingworth::ui_pro::controls::CopyPasteControl::Callbacks QuorvelleAudioProcessorEditor::makeCopyPasteCallbacks()
 {
-    using namespace pellingworth::ui_pro::controls;
+    pellingworth::ui_pro::controls::CopyPasteControl::Callbacks callbacks;
+    callbacks.canCopy = [] { return true; };
+    callbacks.canPaste = [] { return true; };
+    callbacks.copy = [this] { copyStateToClipboard(); };
+    callbacks.paste = [this] { pasteStateFromClipboard(); };
+    callbacks.copyDescription = [] { return juce::String ("Copy"); };
+    callbacks.pasteDescription = [] { return juce::String ("Paste"); };
+    return callbacks;
+}
 
-    CopyPasteControl::Callbacks copyPasteCallbacks;
-    copyPasteCallbacks.canCopy = [] { return true; };
-    copyPasteCallbacks.canPaste = [] { return true; };
-    copyPasteCallbacks.copy = [this] { copyStateToClipboard(); };
-    copyPasteCallbacks.paste = [this] { pasteStateFromClipboard(); };
-    copyPasteCallbacks.copyDescription = [] { return juce::String ("Copy"); };
-    copyPasteCallbacks.pasteDescription = [] { return juce::String ("Paste"); };
-    commandController.setHandlers ({ {}, std::move (copyPasteCallbacks) });
-
+void QuorvelleAudioProcessorEditor::connectABControl()
+{
+    using pellingworth::ui_pro::controls::ABSlot;
     abControl.setCallbacks ({ [this] { return stateCommands.getActiveSlot(); },
                               [this] (ABSlot slot) { switchABSlot (slot); },
                               [] { return true; } });
-    abControl.setActiveSlot (slotA);
+    abControl.setActiveSlot (pellingworth::ui_pro::controls::slotA);
 }
 
 void QuorvelleAudioProcessorEditor::copyStateToClipboard()

@@ -168,7 +168,8 @@ private:
 
     // Copy, paste, the A/B slots and Init; the slots live as long as the window.
     pellingworth::quorvelle::StateCommands stateCommands;
-    void connectStateCommands();
+    pellingworth::ui_pro::controls::CopyPasteControl::Callbacks makeCopyPasteCallbacks();
+    void connectABControl();
     void refreshAfterStateChange();
 
     float uiScale = 1.0f;
