@@ -217,6 +217,14 @@ juce::ValueTree PresetCommands::currentParameters() const
     return core.getValueTreeState().copyState();
 }
 
+void PresetCommands::changeParameters (const std::function<void()>& change)
+{
+    if (whileChangingParameters != nullptr)
+        whileChangingParameters (change);
+    else
+        change();
+}
+
 void PresetCommands::applyRow (int row)
 {
     const auto* preset = presetAt (row);
@@ -233,16 +241,23 @@ void PresetCommands::applyRow (int row)
             if (resetToInit != nullptr)
                 resetToInit();
         }
-        else if (applyFactoryPreset (core.getValueTreeState(), core.getUndoManager(), name) && onFactoryPresetApplied != nullptr)
+        else
         {
-            onFactoryPresetApplied();
+            bool applied = false;
+            changeParameters ([this, &applied, &name] { applied = applyFactoryPreset (core.getValueTreeState(), core.getUndoManager(), name); });
+
+            if (applied && onFactoryPresetApplied != nullptr)
+                onFactoryPresetApplied();
         }
 
         currentPresetIndex = indexOfVisiblePreset (name);
     }
     else
     {
-        if (! PresetLoader::loadState (utf8 (preset->state), core))
+        bool loaded = false;
+        changeParameters ([this, &loaded, preset] { loaded = PresetLoader::loadState (utf8 (preset->state), core); });
+
+        if (! loaded)
             return;
 
         if (onStateReplaced != nullptr)

@@ -41,6 +41,10 @@ public:
         run it. The window then calls markInitCurrent. */
     std::function<void()> resetToInit;
 
+    /** Runs a step that changes many parameters at once (a preset being applied); the window holds its own
+        reactions to single changes meanwhile. The step runs directly when this is not set. */
+    std::function<void (const std::function<void()>&)> whileChangingParameters;
+
     /** After a factory preset changed the parameters as one undo step: the window lets that undo restore
         the routing and refreshes. */
     std::function<void()> onFactoryPresetApplied;
@@ -98,6 +102,7 @@ private:
     /** Rescans, then makes the row of that file current (or -1 when the file is not listed). */
     void refreshWithCurrentFile (const juce::File& file);
     juce::ValueTree currentParameters() const;
+    void changeParameters (const std::function<void()>& change);
 
     QuorvelleCore& core;
     ui_pro::controls::PresetSelector& selector;

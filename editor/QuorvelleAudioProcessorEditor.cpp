@@ -78,11 +78,10 @@ constexpr int kKnobsPerLane = 6;
 } // namespace
 
 QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
-                                                              std::optional<pellingworth::quorvelle::EditorServices> givenServices)
+                                                              pellingworth::quorvelle::EditorSeams givenSeams)
     : juce::AudioProcessorEditor (processorToEdit),
       processor (processorToEdit),
-      systemServices (givenServices.has_value() ? nullptr : std::make_unique<pellingworth::quorvelle::SystemEditorServices>()),
-      services (givenServices.has_value() ? *givenServices : systemServices->get()),
+      seams (ownDialogs.fillIn (givenSeams)),
       lanePanels { LanePanel { "LEFT", 3 }, LanePanel { "RIGHT", 6 } },
       lanePowerButtons { pellingworth::ui_pro::controls::PowerButton { accentOf (3) },
                          pellingworth::ui_pro::controls::PowerButton { accentOf (6) } },
@@ -93,7 +92,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                           LaneControlPanel { "COLOR", 9, { &laneKnobs[7], &laneKnobs[8] } },
                           LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } },
       presetCommands (processorToEdit.getCore(), presetSelector, pellingworth::quorvelle::getPresetsFolder(),
-                      pellingworth::platform::UserFolders::userHome(), { services.fileDialogs, services.namePrompt })
+                      pellingworth::platform::UserFolders::userHome(), { *seams.fileDialogs, *seams.namePrompt }),
+      stateCommands (processorToEdit.getCore(), *seams.clipboard)
 {
     // Faces that only change with their size are drawn once into an image at the display scale.
     background.setBufferedToImage (true);
@@ -183,6 +183,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     header.setSlot (&menu, headerRects.rect (4));
 
     commandController.setControls (&undoRedo, &copyPaste);
+    commandController.setHandlers ({ {}, makeCopyPasteCallbacks() });
+    connectABControl();
     commandController.attachTo (this);
 
     oversampling.setMaximumFactor (1);
@@ -193,14 +195,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     footer.setSlot (&outputMode, kOutputModeSlot);
     footer.setSlot (&cpuUsage, kCpuUsageSlot);
 
-    // Presets: the browser opens inside the scaled canvas; the list is the factory bank, then the user's files.
-    presetSelector.setBrowserHost (&content);
-    presetCommands.resetToInit = [this] { resetToInit(); };
-    presetCommands.onFactoryPresetApplied = [this] { refreshAfterStateChange(); };
-    presetCommands.onStateReplaced = [this] { refreshAfterStateChange(); };
-    presetCommands.onCurrentNameChanged = [this] (const juce::String& name) { header.setStatusText (name); };
-    presetCommands.connectSelector();
-    presetCommands.setupPresets();
+    connectPresetCommands();
 
     versionLabel.setText ("v" + product.version, juce::dontSendNotification);
     versionLabel.setColour (juce::Label::textColourId, style::paletteTokens().primaryText);
@@ -430,21 +425,6 @@ void QuorvelleAudioProcessorEditor::updateChannelModeUi()
         meterStrips[1].setColours (kHumMeterColour, accentOf (second.role));
 }
 
-void QuorvelleAudioProcessorEditor::resetToInit()
-{
-    pellingworth::quorvelle::resetParametersToDefaults (processor.getValueTreeState(), processor.getUndoManager());
-    presetCommands.markInitCurrent();
-    refreshAfterStateChange();
-}
-
-void QuorvelleAudioProcessorEditor::refreshAfterStateChange()
-{
-    updateChannelModeUi();
-    resized();
-    repaint();
-    commandController.refreshCommandState();
-}
-
 float QuorvelleAudioProcessorEditor::meterLevelFromDb (float db) noexcept
 {
     if (! std::isfinite (db) || db <= kMeterFloorDb)
@@ -483,4 +463,115 @@ void QuorvelleAudioProcessorEditor::timerCallback()
         view.repaint();
 
     refreshReadouts();
+}
+
+//==============================================================================
+pellingworth::ui_pro::controls::CopyPasteControl::Callbacks QuorvelleAudioProcessorEditor::makeCopyPasteCallbacks()
+{
+    pellingworth::ui_pro::controls::CopyPasteControl::Callbacks callbacks;
+    callbacks.canCopy = [] { return true; };
+    callbacks.canPaste = [] { return true; };
+    callbacks.copy = [this] { copyStateToClipboard(); };
+    callbacks.paste = [this] { pasteStateFromClipboard(); };
+    callbacks.copyDescription = [] { return juce::String ("Copy"); };
+    callbacks.pasteDescription = [] { return juce::String ("Paste"); };
+    return callbacks;
+}
+
+void QuorvelleAudioProcessorEditor::connectABControl()
+{
+    using pellingworth::ui_pro::controls::ABSlot;
+    abControl.setCallbacks ({ [this] { return stateCommands.getActiveSlot(); },
+                              [this] (ABSlot slot) { switchABSlot (slot); },
+                              [] { return true; } });
+    abControl.setActiveSlot (pellingworth::ui_pro::controls::slotA);
+}
+
+void QuorvelleAudioProcessorEditor::copyStateToClipboard()
+{
+    stateCommands.copyStateToClipboard();
+}
+
+void QuorvelleAudioProcessorEditor::pasteStateFromClipboard()
+{
+    bool pasted = false;
+    {
+        // The incoming tree holds both gains as stored; the gain link must not copy one over the other.
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        pasted = stateCommands.pasteStateFromClipboard();
+    }
+
+    if (! pasted)
+        return;
+
+    undoMark = false;
+    redoMark = false;
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::switchABSlot (pellingworth::ui_pro::controls::ABSlot slot)
+{
+    bool switched = false;
+    {
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        switched = stateCommands.switchABSlot (slot);
+    }
+
+    if (! switched)
+        return;
+
+    // The history is gone with the old state: no mark may reach into the new one.
+    undoMark = false;
+    redoMark = false;
+    abControl.setActiveSlot (stateCommands.getActiveSlot());
+    refreshReadouts();
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::resetToInit()
+{
+    {
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        stateCommands.resetToInit();
+    }
+
+    // Init sets link on and M/S off; one undo must be allowed to put the routing back with everything else.
+    undoMark = true;
+    presetCommands.markInitCurrent();
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::refreshAfterStateChange()
+{
+    updateChannelModeUi();
+    resized();
+    repaint();
+    commandController.refreshCommandState();
+}
+
+//==============================================================================
+void QuorvelleAudioProcessorEditor::connectPresetCommands()
+{
+    // The browser opens inside the scaled canvas; the list is the factory bank, then the user's files.
+    presetSelector.setBrowserHost (&content);
+    presetCommands.resetToInit = [this] { resetToInit(); };
+    presetCommands.whileChangingParameters = [this] (const std::function<void()>& change) {
+        // Presets carry both lanes' gains as they are; the gain link must not copy one over the other.
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        change();
+    };
+    presetCommands.onFactoryPresetApplied = [this] {
+        // A factory preset sets link on and M/S off; one undo must be allowed to put the routing back.
+        undoMark = true;
+        refreshAfterStateChange();
+    };
+    presetCommands.onStateReplaced = [this] {
+        // The history went with the old state: no mark may reach into the new one.
+        undoMark = false;
+        redoMark = false;
+        refreshAfterStateChange();
+    };
+    presetCommands.onCurrentNameChanged = [this] (const juce::String& name) { header.setStatusText (name); };
+    presetCommands.connectSelector();
+    presetCommands.setupPresets();
 }

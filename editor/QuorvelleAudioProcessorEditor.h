@@ -1,12 +1,13 @@
 #pragma once
 
-#include "editor/EditorServices.h"
+#include "editor/EditorSeams.h"
 #include "editor/LaneControlPanel.h"
 #include "editor/LanePanel.h"
 #include "editor/PresetCommands.h"
 #include "editor/QuorvelleMixCluster.h"
 #include "editor/SpectrumChartView.h"
-#include "editor/SystemEditorServices.h"
+#include "editor/StateCommands.h"
+#include "editor/WindowDialogs.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "ui/chrome/ResizeHandleLookAndFeel.h"
 #include "ui/controls/ABControl.h"
@@ -32,7 +33,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 /** The plug-in's window. Every child lives on one design canvas of 1672 x 868 pixels that is scaled to
     the window with its ratio kept and centred; the host can size the window from half the smallest
@@ -61,10 +61,8 @@ public:
         midSide = 2
     };
 
-    /** Asks the system and the user through the given services, each of which must outlive the window; without
-        them, through the system's own, which the window owns. */
     explicit QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
-                                            std::optional<pellingworth::quorvelle::EditorServices> services = std::nullopt);
+                                            pellingworth::quorvelle::EditorSeams seams = {});
     ~QuorvelleAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
@@ -75,11 +73,14 @@ public:
     int getChannelMode() const;
     /** Titles, accent roles, colours and visibility for the current channel mode. */
     void updateChannelModeUi();
-    /** Every parameter to its default as one undo step; "Init" becomes the current preset. */
-    void resetToInit();
-
     /** Feeds the readouts and the meters from the processor's current values. */
     void refreshReadouts();
+
+    // Whole-state commands of the header, the shortcuts and the preset selector.
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+    void switchABSlot (pellingworth::ui_pro::controls::ABSlot slot);
+    void resetToInit();
 
     /** Linear meter level for a level in dB: nothing at or below -60 dB, full at 0 dB and above. */
     static float meterLevelFromDb (float db) noexcept;
@@ -124,12 +125,10 @@ public:
 private:
     void timerCallback() override;
     void layOutLane (int lane, juce::Rectangle<int> bounds, bool visible);
-    /** After a command replaced or reset many parameters at once: routing captions, layout, command buttons. */
-    void refreshAfterStateChange();
 
     QuorvelleAudioProcessor& processor;
-    std::unique_ptr<pellingworth::quorvelle::SystemEditorServices> systemServices; // only when none were given
-    pellingworth::quorvelle::EditorServices services;
+    pellingworth::quorvelle::WindowDialogs ownDialogs; // used for the dialog seams left null
+    pellingworth::quorvelle::EditorSeams seams;
     pellingworth::ui_pro::chrome::ResizeHandleLookAndFeel resizeLookAndFeel;
     pellingworth::ui_pro::primitives::RootBackground background;
     juce::Component content;
@@ -167,6 +166,7 @@ private:
 
     // The preset list and its commands (after the selector they drive).
     pellingworth::quorvelle::PresetCommands presetCommands;
+    void connectPresetCommands();
 
     // Undo and redo may change "link" and "msMode" only right after the user touched those buttons.
     bool undoMark = false;
@@ -174,6 +174,12 @@ private:
     bool applyingUndoRedo = false;
     // Set while a reset or a whole-state replacement runs: the gain link must not mirror its values.
     bool suppressGainLink = false;
+
+    // Copy, paste, the A/B slots and Init; the slots live as long as the window.
+    pellingworth::quorvelle::StateCommands stateCommands;
+    pellingworth::ui_pro::controls::CopyPasteControl::Callbacks makeCopyPasteCallbacks();
+    void connectABControl();
+    void refreshAfterStateChange();
 
     float uiScale = 1.0f;
     juce::Rectangle<int> contentArea;

@@ -10,8 +10,23 @@ void WindowTest::SetUp()
     presetsFolder = pellingworth::quorvelle::getPresetsFolder();
     presetsFolder.deleteRecursively();
     presetsFolder.createDirectory();
-    editor = std::make_unique<QuorvelleAudioProcessorEditor> (
-        processor, pellingworth::quorvelle::EditorServices { clipboard, opener, dialogs, machine, clock, prompt });
+    openWindow();
+}
+
+void WindowTest::openWindow()
+{
+    if (editor != nullptr)
+        processor.editorBeingDeleted (editor.get());
+    editor.reset();
+
+    pellingworth::quorvelle::EditorSeams seams;
+    seams.clipboard = &clipboard;
+    seams.linkOpener = &opener;
+    seams.machineFacts = &machine;
+    seams.clock = &clock;
+    seams.fileDialogs = &dialogs;
+    seams.namePrompt = &prompt;
+    editor = std::make_unique<QuorvelleAudioProcessorEditor> (processor, seams);
 }
 
 void WindowTest::TearDown()

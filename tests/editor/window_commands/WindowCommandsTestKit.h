@@ -21,6 +21,9 @@ public:
     void SetUp() override;
     void TearDown() override;
 
+    /** A new window on the processor in place of the open one. */
+    void openWindow();
+
     juce::StringArray rowNames() const;
     int row (const juce::String& name) const;
     float plain (const char* id);

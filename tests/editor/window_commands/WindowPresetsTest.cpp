@@ -10,9 +10,7 @@ TEST_F (WindowTest, OpensWithTheFactoryBankAndTheUsersPresetsInitCurrent)
     ASSERT_TRUE (presetsFolder.getChildFile ("Mine.quorvellepreset")
                      .replaceWithText ("<QuorvellePreset name=\"Mine\"><Parameters><PARAM id=\"humLevel1\" value=\"-20\"/>"
                                        "</Parameters></QuorvellePreset>"));
-    processor.editorBeingDeleted (editor.get());
-    editor = std::make_unique<QuorvelleAudioProcessorEditor> (
-        processor, pellingworth::quorvelle::EditorServices { clipboard, opener, dialogs, machine, clock, prompt });
+    openWindow();
 
     auto& selector = editor->getPresetSelector();
     EXPECT_EQ (rowNames(), juce::StringArray ({ "Init", "Console Bed", "PSU Buzz", "Broadcast Snow", "Mine" }));
