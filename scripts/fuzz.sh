@@ -9,19 +9,22 @@ build="$root/build/fuzz"
 seconds="${1:-60}"
 shift || true
 
-if ! command -v clang++ > /dev/null || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a > /dev/null 2>&1; then
+if ! command -v clang++ > /dev/null || ! command -v ld.lld > /dev/null \
+    || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a > /dev/null 2>&1; then
     sudo_cmd=()
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang lld libclang-rt-14-dev
 fi
 
-# JUCE is compiled once more here, by clang; keep the machine usable for others meanwhile.
+# JUCE is compiled once more here, by clang; keep the machine usable for others meanwhile. The
+# sanitized plug-in modules take the default linker ten minutes each; lld takes seconds.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
     -DQUORVELLE_FUZZ=ON -DQUORVELLE_BUILD_TESTS=OFF -DQUORVELLE_BUILD_BENCH=OFF
-cmake --build "$build" --parallel "${QUORVELLE_FUZZ_JOBS:-3}"
 
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && mapfile -t targets < "$build/fuzz-targets.txt"
+cmake --build "$build" --parallel "${QUORVELLE_FUZZ_JOBS:-3}" --target "${targets[@]/#/quorvelle_fuzz_}"
 
 # The allocation counter replaces operator new and delete with malloc and free; libFuzzer's own
 # containers were compiled against the runtime's, so the sanitizer would see every one as a mismatch.
@@ -38,7 +41,8 @@ for target in "${targets[@]}"; do
     echo "== $target: ${seconds} s"
     if "$build/tests/fuzz/quorvelle_fuzz_$target" "$corpus" "$root/tests/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
-        -artifact_prefix="$findings/" -print_final_stats=1 > "$log" 2>&1; then
+        -artifact_prefix="$findings/" -print_final_stats=1 > "$log" 2>&1 \
+        && ! grep -q 'Leaked objects detected' "$log"; then
         status="no finding"
     else
         status="FINDING (see $log and $findings)"
@@ -47,7 +51,7 @@ for target in "${targets[@]}"; do
     runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
     rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
     echo "   ${runs:-?} executions, ${rate:-?} per second: $status"
-    grep -m3 -E 'ERROR:|runtime error:|FUZZ PROPERTY FAILED|JUCE Assertion' "$log" || true
+    grep -m3 -E 'ERROR:|runtime error:|FUZZ PROPERTY FAILED|JUCE Assertion|Leaked objects' "$log" || true
 done
 
 [ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]}"; exit 1; }
