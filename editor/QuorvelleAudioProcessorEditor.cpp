@@ -41,7 +41,15 @@ const juce::Colour kHumMeterColour { 0xff5d666b };
 constexpr int kPresetSelectorX = 1090;
 constexpr int kPresetSelectorWidth = 260;
 
+constexpr int kUndoRedoX = 1362;
+constexpr int kABControlX = 1454;
+constexpr int kCopyPasteGap = 6;
+
 const juce::Rectangle<int> kLatencySlot { 124, 6, 80, 44 };
+const juce::Rectangle<int> kSampleRateSlot { 212, 6, 100, 44 };
+const juce::Rectangle<int> kOutputModeSlot { 1370, 6, 130, 44 };
+const juce::Rectangle<int> kCpuUsageSlot { 1510, 6, 72, 44 };
+const juce::Rectangle<int> kOversamplingBounds { 24, 806, 104, 44 };
 const juce::Rectangle<int> kHumMetersBounds { 332, 804, 505, 48 };
 const juce::Rectangle<int> kOutMetersBounds { 857, 804, 505, 48 };
 const juce::Rectangle<int> kVersionLabelBounds { 1604, 826, 46, 18 };
@@ -67,7 +75,8 @@ constexpr const char* kLaneKnobLabels[] { "HUM", "BRIGHT", "WARM", "DRIFT", "RIP
 constexpr int kKnobsPerLane = 6;
 } // namespace
 
-QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit)
+QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
+                                                              pellingworth::quorvelle::EditorSeams seams)
     : juce::AudioProcessorEditor (processorToEdit),
       processor (processorToEdit),
       lanePanels { LanePanel { "LEFT", 3 }, LanePanel { "RIGHT", 6 } },
@@ -78,12 +87,14 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                           LaneControlPanel { "MOTION", 4, { &laneKnobs[3], &laneKnobs[4], &laneKnobs[5] } },
                           LaneControlPanel { "LEVEL", 8, { &laneKnobs[6] } },
                           LaneControlPanel { "COLOR", 9, { &laneKnobs[7], &laneKnobs[8] } },
-                          LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } }
+                          LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } },
+      stateCommands (processorToEdit.getCore(), *seams.clipboard)
 {
     // Faces that only change with their size are drawn once into an image at the display scale.
     background.setBufferedToImage (true);
     addAndMakeVisible (background);
     addAndMakeVisible (content);
+    addChildComponent (overlay);
     setWantsKeyboardFocus (true);
 
     for (auto& panel : lanePanels)
@@ -147,7 +158,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     header.setBufferedToImage (true);
     footer.setBufferedToImage (true);
 
-    for (auto* child : std::initializer_list<juce::Component*> { scaffold.get(), &header, &footer, &humMeters, &outMeters, &versionLabel })
+    for (auto* child : std::initializer_list<juce::Component*> { scaffold.get(), &header, &footer, &copyPaste, &oversampling, &humMeters, &outMeters, &versionLabel })
         content.addAndMakeVisible (child);
 
     const auto& product = getProductInfo();
@@ -157,9 +168,27 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     header.setStatusText ("Default");
 
     const auto& headerRects = style::headerLayoutTokens();
-    header.setSlot (&presetSelector, { kPresetSelectorX, headerRects.rect (1).getY(), kPresetSelectorWidth, headerRects.rect (1).getHeight() });
+    const auto slotTop = headerRects.rect (1).getY();
+    header.setSlot (&presetSelector, { kPresetSelectorX, slotTop, kPresetSelectorWidth, headerRects.rect (1).getHeight() });
+    header.setSlot (&undoRedo, { kUndoRedoX, slotTop, headerRects.rect (2).getWidth(), headerRects.rect (2).getHeight() });
+    header.setSlot (&abControl, { kABControlX, slotTop, headerRects.rect (3).getWidth(), headerRects.rect (3).getHeight() });
+    header.setSlot (&copyPaste, { headerRects.rect (3).getRight() + kCopyPasteGap, headerRects.rect (3).getY(),
+                                  pellingworth::ui_pro::controls::CopyPasteControl::getPreferredBounds().getWidth(),
+                                  headerRects.rect (3).getHeight() });
+    header.setSlot (&menu, headerRects.rect (4));
 
+    commandController.setControls (&undoRedo, &copyPaste);
+    commandController.setHandlers ({ {}, makeCopyPasteCallbacks() });
+    connectABControl();
+    commandController.attachTo (this);
+
+    oversampling.setMaximumFactor (1);
+    outputMode.setMode (pellingworth::ui_pro::controls::OutputModeControl::modeStereo);
+    outputMode.setSelectorVisible (false);
     footer.setSlot (&latency, kLatencySlot);
+    footer.setSlot (&sampleRate, kSampleRateSlot);
+    footer.setSlot (&outputMode, kOutputModeSlot);
+    footer.setSlot (&cpuUsage, kCpuUsageSlot);
 
     versionLabel.setText ("v" + product.version, juce::dontSendNotification);
     versionLabel.setColour (juce::Label::textColourId, style::paletteTokens().primaryText);
@@ -233,6 +262,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
 
 QuorvelleAudioProcessorEditor::~QuorvelleAudioProcessorEditor()
 {
+    commandController.detach();
     stopTimer();
     processor.setAnalysersEnabled (false);
 
@@ -245,11 +275,17 @@ void QuorvelleAudioProcessorEditor::paint (juce::Graphics&)
     // The background component paints the whole window.
 }
 
+bool QuorvelleAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return commandController.handleKeyPress (key);
+}
+
 void QuorvelleAudioProcessorEditor::resized()
 {
     const auto w = getWidth();
     const auto h = getHeight();
     background.setBounds (0, 0, w, h);
+    overlay.setBounds (0, 0, w, h);
 
     uiScale = juce::jmax (kMinUiScale, juce::jmin (static_cast<float> (h) / kDesignHeight, static_cast<float> (w) / kDesignWidth));
     const auto scaledWidth = juce::roundToInt (kDesignWidth * uiScale);
@@ -279,6 +315,7 @@ void QuorvelleAudioProcessorEditor::resized()
     if (scaffold != nullptr)
         scaffold->setBounds (kSidePanelX, kLaneTop, kDesignWidth - kSidePanelX - kLaneX, kLinkedLaneHeight);
 
+    oversampling.setBounds (kOversamplingBounds);
     humMeters.setBounds (kHumMetersBounds);
     outMeters.setBounds (kOutMetersBounds);
     versionLabel.setBounds (kVersionLabelBounds);
@@ -391,7 +428,11 @@ float QuorvelleAudioProcessorEditor::meterLevelFromDb (float db) noexcept
 
 void QuorvelleAudioProcessorEditor::refreshReadouts()
 {
+    // A load that is not a number passes the clamp; the readout shows it as 0.
+    cpuUsage.setCpuPercent (static_cast<float> (juce::jlimit (0.0, 1.0, processor.getLoadProportion()) * 100.0));
+    sampleRate.setSampleRate (processor.getSampleRate());
     latency.setLatencyMs (0.0f); // the plug-in adds no latency
+    oversampling.refresh();
 
     const auto hum1 = meterLevelFromDb (processor.getHumLevelDb (0));
     const auto out1 = meterLevelFromDb (processor.getOutputLevelDb (0));
@@ -407,10 +448,95 @@ void QuorvelleAudioProcessorEditor::refreshReadouts()
 
 void QuorvelleAudioProcessorEditor::timerCallback()
 {
+    commandController.refreshCommandState();
+    abControl.refresh();
     processor.updateAnalysers();
 
     for (auto& view : chartViews)
         view.repaint();
 
     refreshReadouts();
+}
+
+//==============================================================================
+pellingworth::ui_pro::controls::CopyPasteControl::Callbacks QuorvelleAudioProcessorEditor::makeCopyPasteCallbacks()
+{
+    pellingworth::ui_pro::controls::CopyPasteControl::Callbacks callbacks;
+    callbacks.canCopy = [] { return true; };
+    callbacks.canPaste = [] { return true; };
+    callbacks.copy = [this] { copyStateToClipboard(); };
+    callbacks.paste = [this] { pasteStateFromClipboard(); };
+    callbacks.copyDescription = [] { return juce::String ("Copy"); };
+    callbacks.pasteDescription = [] { return juce::String ("Paste"); };
+    return callbacks;
+}
+
+void QuorvelleAudioProcessorEditor::connectABControl()
+{
+    using pellingworth::ui_pro::controls::ABSlot;
+    abControl.setCallbacks ({ [this] { return stateCommands.getActiveSlot(); },
+                              [this] (ABSlot slot) { switchABSlot (slot); },
+                              [] { return true; } });
+    abControl.setActiveSlot (pellingworth::ui_pro::controls::slotA);
+}
+
+void QuorvelleAudioProcessorEditor::copyStateToClipboard()
+{
+    stateCommands.copyStateToClipboard();
+}
+
+void QuorvelleAudioProcessorEditor::pasteStateFromClipboard()
+{
+    bool pasted = false;
+    {
+        // The incoming tree holds both gains as stored; the gain link must not copy one over the other.
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        pasted = stateCommands.pasteStateFromClipboard();
+    }
+
+    if (! pasted)
+        return;
+
+    undoMark = false;
+    redoMark = false;
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::switchABSlot (pellingworth::ui_pro::controls::ABSlot slot)
+{
+    bool switched = false;
+    {
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        switched = stateCommands.switchABSlot (slot);
+    }
+
+    if (! switched)
+        return;
+
+    // The history is gone with the old state: no mark may reach into the new one.
+    undoMark = false;
+    redoMark = false;
+    abControl.setActiveSlot (stateCommands.getActiveSlot());
+    refreshReadouts();
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::resetToInit()
+{
+    {
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        stateCommands.resetToInit();
+    }
+
+    // Init sets link on and M/S off; one undo must be allowed to put the routing back with everything else.
+    undoMark = true;
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::refreshAfterStateChange()
+{
+    updateChannelModeUi();
+    resized();
+    repaint();
+    commandController.refreshCommandState();
 }

@@ -1,19 +1,31 @@
 #pragma once
 
+#include "editor/EditorSeams.h"
 #include "editor/LaneControlPanel.h"
 #include "editor/LanePanel.h"
 #include "editor/QuorvelleMixCluster.h"
 #include "editor/SpectrumChartView.h"
+#include "editor/StateCommands.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "ui/chrome/ResizeHandleLookAndFeel.h"
+#include "ui/controls/ABControl.h"
+#include "ui/controls/CopyPasteControl.h"
+#include "ui/controls/CpuUsageControl.h"
+#include "ui/controls/EditorCommandController.h"
 #include "ui/controls/EffectEditorScaffold.h"
 #include "ui/controls/KnobControl.h"
 #include "ui/controls/LatencyControl.h"
+#include "ui/controls/MenuControl.h"
 #include "ui/controls/MeterPair.h"
 #include "ui/controls/MeterStrip.h"
+#include "ui/controls/OutputModeControl.h"
+#include "ui/controls/OversamplingControl.h"
 #include "ui/controls/PowerButton.h"
+#include "ui/controls/SampleRateControl.h"
+#include "ui/controls/UndoRedoControl.h"
 #include "ui/layout/FooterBar.h"
 #include "ui/layout/HeaderBar.h"
+#include "ui/overlays/SlideInOverlay.h"
 #include "ui/presets/PresetSelector.h"
 #include "ui/primitives/RootBackground.h"
 
@@ -47,11 +59,13 @@ public:
         midSide = 2
     };
 
-    explicit QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit);
+    explicit QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
+                                            pellingworth::quorvelle::EditorSeams seams = {});
     ~QuorvelleAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     /** 0 linked stereo (link on), 1 left/right, 2 mid/side (link off, M/S on). */
     int getChannelMode() const;
@@ -59,6 +73,12 @@ public:
     void updateChannelModeUi();
     /** Feeds the readouts and the meters from the processor's current values. */
     void refreshReadouts();
+
+    // Whole-state commands of the header, the shortcuts and the preset selector.
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+    void switchABSlot (pellingworth::ui_pro::controls::ABSlot slot);
+    void resetToInit();
 
     /** Linear meter level for a level in dB: nothing at or below -60 dB, full at 0 dB and above. */
     static float meterLevelFromDb (float db) noexcept;
@@ -83,6 +103,21 @@ public:
     pellingworth::ui_pro::controls::EffectEditorScaffold* getScaffold() noexcept { return scaffold.get(); }
     QuorvelleMixCluster* getMixCluster() noexcept { return mixCluster.get(); }
     pellingworth::ui_pro::controls::PresetSelector& getPresetSelector() noexcept { return presetSelector; }
+    pellingworth::ui_pro::overlays::SlideInOverlay& getOverlay() noexcept { return overlay; }
+    pellingworth::ui_pro::controls::UndoRedoControl& getUndoRedo() noexcept { return undoRedo; }
+    pellingworth::ui_pro::controls::ABControl& getABControl() noexcept { return abControl; }
+    pellingworth::ui_pro::controls::MenuControl& getMenu() noexcept { return menu; }
+    pellingworth::ui_pro::controls::CopyPasteControl& getCopyPaste() noexcept { return copyPaste; }
+    pellingworth::ui_pro::controls::EditorCommandController& getCommandController() noexcept { return commandController; }
+    pellingworth::ui_pro::controls::KnobControl& getCharacterKnob() noexcept { return characterKnob; }
+    pellingworth::ui_pro::controls::KnobControl& getRegionKnob() noexcept { return regionKnob; }
+    pellingworth::ui_pro::controls::KnobControl& getStereoKnob() noexcept { return stereoKnob; }
+    pellingworth::ui_pro::controls::KnobControl& getMismatchKnob() noexcept { return mismatchKnob; }
+    pellingworth::ui_pro::controls::OversamplingControl& getOversampling() noexcept { return oversampling; }
+    pellingworth::ui_pro::controls::LatencyControl& getLatency() noexcept { return latency; }
+    pellingworth::ui_pro::controls::SampleRateControl& getSampleRateReadout() noexcept { return sampleRate; }
+    pellingworth::ui_pro::controls::OutputModeControl& getOutputMode() noexcept { return outputMode; }
+    pellingworth::ui_pro::controls::CpuUsageControl& getCpuUsage() noexcept { return cpuUsage; }
 
 private:
     void timerCallback() override;
@@ -94,7 +129,13 @@ private:
     juce::Component content;
     pellingworth::ui_pro::layout::HeaderBar header;
     pellingworth::ui_pro::layout::FooterBar footer;
+    pellingworth::ui_pro::overlays::SlideInOverlay overlay;
     pellingworth::ui_pro::controls::PresetSelector presetSelector;
+    pellingworth::ui_pro::controls::UndoRedoControl undoRedo;
+    pellingworth::ui_pro::controls::ABControl abControl;
+    pellingworth::ui_pro::controls::MenuControl menu;
+    pellingworth::ui_pro::controls::CopyPasteControl copyPaste;
+    pellingworth::ui_pro::controls::EditorCommandController commandController;
 
     std::array<LanePanel, 2> lanePanels;
     std::array<pellingworth::ui_pro::controls::PowerButton, 2> lanePowerButtons;
@@ -109,10 +150,27 @@ private:
     pellingworth::ui_pro::controls::KnobControl regionKnob;
     pellingworth::ui_pro::controls::KnobControl stereoKnob;
     pellingworth::ui_pro::controls::KnobControl mismatchKnob;
+    pellingworth::ui_pro::controls::OversamplingControl oversampling;
     pellingworth::ui_pro::controls::LatencyControl latency;
+    pellingworth::ui_pro::controls::SampleRateControl sampleRate;
+    pellingworth::ui_pro::controls::OutputModeControl outputMode;
+    pellingworth::ui_pro::controls::CpuUsageControl cpuUsage;
     pellingworth::ui_pro::controls::MeterPair humMeters { "HUM L", "HUM R" };
     pellingworth::ui_pro::controls::MeterPair outMeters { "OUT L", "OUT R" };
     juce::Label versionLabel;
+
+    // Undo and redo may change "link" and "msMode" only right after the user touched those buttons.
+    bool undoMark = false;
+    bool redoMark = false;
+    bool applyingUndoRedo = false;
+    // Set while a reset or a whole-state replacement runs: the gain link must not mirror its values.
+    bool suppressGainLink = false;
+
+    // Copy, paste, the A/B slots and Init; the slots live as long as the window.
+    pellingworth::quorvelle::StateCommands stateCommands;
+    pellingworth::ui_pro::controls::CopyPasteControl::Callbacks makeCopyPasteCallbacks();
+    void connectABControl();
+    void refreshAfterStateChange();
 
     float uiScale = 1.0f;
     juce::Rectangle<int> contentArea;

@@ -19,22 +19,28 @@ bool PresetLoader::loadState (const juce::String& stateText, QuorvelleCore& core
 
 bool PresetLoader::loadElement (const juce::XmlElement& element, QuorvelleCore& core)
 {
-    const auto parameters = extractParametersElement (element);
-
-    if (parameters == nullptr)
-        return false;
-
-    const auto tree = juce::ValueTree::fromXml (*parameters);
+    const auto tree = readParameterTree (element, core);
 
     if (! tree.isValid())
         return false;
 
-    const auto migrated = core.migrateLegacyParameters (tree);
-
-    if (! core.validateParameterTree (migrated))
-        return false;
-
-    core.replaceParameterTree (migrated);
+    core.replaceParameterTree (tree);
     return true;
+}
+
+juce::ValueTree PresetLoader::readParameterTree (const juce::XmlElement& element, const QuorvelleCore& core)
+{
+    const auto parameters = extractParametersElement (element);
+
+    if (parameters == nullptr)
+        return {};
+
+    const auto tree = juce::ValueTree::fromXml (*parameters);
+
+    if (! tree.isValid())
+        return {};
+
+    auto migrated = core.migrateLegacyParameters (tree);
+    return core.validateParameterTree (migrated) ? migrated : juce::ValueTree();
 }
 } // namespace pellingworth::quorvelle

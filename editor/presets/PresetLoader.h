@@ -16,5 +16,9 @@ public:
 
     /** Any element extractParametersElement accepts (a preset, state or parameters element). */
     static bool loadElement (const juce::XmlElement& element, QuorvelleCore& core);
+
+    /** The complete, migrated parameter tree that loadElement would put in place; invalid when the element
+        holds none of our parameters. Nothing is changed. */
+    static juce::ValueTree readParameterTree (const juce::XmlElement& element, const QuorvelleCore& core);
 };
 } // namespace pellingworth::quorvelle

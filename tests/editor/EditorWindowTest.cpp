@@ -313,7 +313,7 @@ TEST (EditorWindow, RendersTheWholeWindowWithHumPlaying)
     ProcessorHarness::setPlain (processor, "humLevel2", -18.0f);
     auto editor = openEditor (processor);
 
-    for (const int mode : { 0, 1 })
+    for (const int mode : { 0, 1, 2 })
     {
         setChannelMode (processor, mode);
 
@@ -327,7 +327,7 @@ TEST (EditorWindow, RendersTheWholeWindowWithHumPlaying)
         {
             editor->setSize (w, h);
             const auto image = quorvelle_ui_test::renderComponent (*editor);
-            const auto name = juce::String ("editor-") + (mode == 0 ? "linked-" : "unlinked-") + juce::String (w) + "x" + juce::String (h);
+            const auto name = juce::String ("editor-") + (mode == 0 ? "linked-" : mode == 1 ? "unlinked-" : "midside-") + juce::String (w) + "x" + juce::String (h);
             quorvelle_ui_test::saveRender (name, image);
 
             // The hum meters show the hum that plays.
@@ -351,4 +351,49 @@ TEST (EditorWindow, RoutingPanelsHoldTheMixKnobsAndTheHeaderTheSelector)
     EXPECT_EQ (e.getMixCluster()->getNumChildComponents(), 4);
     EXPECT_EQ (e.getPresetSelector().getParentComponent(), &e.getHeader());
     EXPECT_EQ (e.getPresetSelector().getBounds(), juce::Rectangle<int> (1090, 18, 260, 32));
+}
+
+TEST (EditorWindow, HeaderAndFooterHoldTheCommandsAndReadouts)
+{
+    QuorvelleAudioProcessor processor;
+    auto editor = openEditor (processor);
+    auto& e = asEditor (editor);
+    editor->setSize (1672, 868);
+
+    // Each control, its bar and its bounds inside that bar.
+    const std::tuple<juce::Component*, juce::Component*, juce::Rectangle<int>> slots[] {
+        { &e.getUndoRedo(), &e.getHeader(), { 1362, 18, 78, 32 } },
+        { &e.getABControl(), &e.getHeader(), { 1454, 18, 70, 32 } },
+        { &e.getCopyPaste(), &e.getHeader(), { 1574, 18, 44, 32 } },
+        { &e.getMenu(), &e.getHeader(), { 1620, 18, 38, 32 } },
+        { &e.getLatency(), &e.getFooter(), { 124, 6, 80, 44 } },
+        { &e.getSampleRateReadout(), &e.getFooter(), { 212, 6, 100, 44 } },
+        { &e.getOutputMode(), &e.getFooter(), { 1370, 6, 130, 44 } },
+        { &e.getCpuUsage(), &e.getFooter(), { 1510, 6, 72, 44 } },
+    };
+
+    for (const auto& [control, bar, bounds] : slots)
+    {
+        EXPECT_EQ (control->getParentComponent(), bar);
+        EXPECT_EQ (control->getBounds(), bounds);
+        EXPECT_TRUE (control->isVisible());
+    }
+
+    EXPECT_EQ (e.getOversampling().getParentComponent(), &e.getContent());
+    EXPECT_EQ (e.getOversampling().getBounds(), juce::Rectangle<int> (24, 806, 104, 44));
+    EXPECT_EQ (e.getOversampling().getShownFactor(), 1);
+    EXPECT_EQ (e.getOutputMode().getModeText(), "Stereo");
+
+    // The overlay covers the whole window in screen pixels and waits hidden above everything else.
+    EXPECT_EQ (e.getOverlay().getParentComponent(), editor.get());
+    EXPECT_FALSE (e.getOverlay().isVisible());
+    EXPECT_EQ (e.getOverlay().getBounds(), editor->getLocalBounds());
+    EXPECT_GT (editor->getIndexOfChildComponent (&e.getOverlay()), editor->getIndexOfChildComponent (&e.getContent()));
+
+    // Before the host prepares the processor the rate reads the control's fallback.
+    EXPECT_EQ (e.getSampleRateReadout().getSampleRate(), 48000.0);
+    processor.setRateAndBufferSizeDetails (96000.0, 256);
+    processor.prepareToPlay (96000.0, 256);
+    e.refreshReadouts();
+    EXPECT_EQ (e.getSampleRateReadout().getSampleRate(), 96000.0);
 }

@@ -1,0 +1,77 @@
+#include "editor/StateCommands.h"
+
+#include "editor/FactoryBank.h"
+#include "editor/presets/PresetLoader.h"
+#include "editor/presets/UntrustedXml.h"
+
+namespace pellingworth::quorvelle
+{
+StateCommands::StateCommands (QuorvelleCore& coreToUse, platform::Clipboard& clipboardToUse)
+    : core (coreToUse), clipboard (clipboardToUse)
+{
+    snapshots[ui_pro::controls::slotA] = core.getValueTreeState().copyState();
+    snapshots[ui_pro::controls::slotB] = snapshots[ui_pro::controls::slotA].createCopy();
+}
+
+bool StateCommands::copyStateToClipboard()
+{
+    const auto xml = core.getValueTreeState().copyState().createXml();
+
+    if (xml == nullptr)
+        return false;
+
+    clipboard.copyText (xml->toString());
+    return true;
+}
+
+bool StateCommands::pasteStateFromClipboard()
+{
+    // Clipboard text is anyone's: it gets the same size, nesting and declaration limits as a preset file.
+    const auto root = UntrustedXml::parse (clipboard.getText());
+
+    if (root == nullptr)
+        return false;
+
+    const auto tree = PresetLoader::readParameterTree (*root, core);
+
+    if (! tree.isValid())
+        return false;
+
+    core.getUndoManager().beginNewTransaction (kPasteTransactionName);
+    replaceWholeTree (tree);
+    return true;
+}
+
+bool StateCommands::switchABSlot (ABSlot target)
+{
+    if (target == activeSlot || (target != ui_pro::controls::slotA && target != ui_pro::controls::slotB))
+        return false;
+
+    auto& state = core.getValueTreeState();
+    snapshots[static_cast<size_t> (activeSlot)] = state.copyState();
+
+    auto& recalled = snapshots[static_cast<size_t> (target)];
+
+    if (! recalled.isValid())
+        recalled = state.copyState();
+
+    activeSlot = target;
+    replaceWholeTree (recalled.createCopy());
+    return true;
+}
+
+void StateCommands::resetToInit()
+{
+    resetParametersToDefaults (core.getValueTreeState(), core.getUndoManager());
+}
+
+void StateCommands::replaceWholeTree (const juce::ValueTree& tree)
+{
+    core.replaceParameterTree (tree);
+
+    // Parameters write into the tree only when the state flushes; whatever that writes belongs to the
+    // replacement, so it is flushed now and the history, like the replacement itself, starts empty.
+    [[maybe_unused]] const auto flushed = core.getValueTreeState().copyState();
+    core.getUndoManager().clearUndoHistory();
+}
+} // namespace pellingworth::quorvelle
