@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer) in their own
 # build folder and runs each for the given number of seconds (default 60), starting from its kept
 # corpus. New inputs go to build/fuzz/corpus/<target>; a crash input is written to build/fuzz/findings.
-# Usage: scripts/fuzz.sh [seconds-per-target] [target...]
+# Usage: [QUORVELLE_FUZZ_PARALLEL=n] scripts/fuzz.sh [seconds-per-target] [target...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
@@ -32,13 +32,13 @@ export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=0:allocator_may_return_
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-failed=()
-for target in "${targets[@]}"; do
-    corpus="$build/corpus/$target"
-    findings="$build/findings/$target"
+# Runs one target and writes its report to $build/<target>.report; a finding leaves <target>.failed.
+run_target() {
+    local target="$1"
+    local corpus="$build/corpus/$target" findings="$build/findings/$target" log="$build/$target.log"
+    local status runs rate
     mkdir -p "$corpus" "$findings"
-    log="$build/$target.log"
-    echo "== $target: ${seconds} s"
+    rm -f "$build/$target.failed"
     if "$build/tests/fuzz/quorvelle_fuzz_$target" "$corpus" "$root/tests/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 > "$log" 2>&1 \
@@ -46,12 +46,32 @@ for target in "${targets[@]}"; do
         status="no finding"
     else
         status="FINDING (see $log and $findings)"
-        failed+=("$target")
+        touch "$build/$target.failed"
     fi
     runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
     rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
-    echo "   ${runs:-?} executions, ${rate:-?} per second: $status"
-    grep -m3 -E 'ERROR:|runtime error:|FUZZ PROPERTY FAILED|JUCE Assertion|Leaked objects' "$log" || true
+    {
+        echo "== $target: ${seconds} s"
+        echo "   ${runs:-?} executions, ${rate:-?} per second: $status"
+        grep -m3 -E 'ERROR:|runtime error:|FUZZ PROPERTY FAILED|JUCE Assertion|Leaked objects' "$log" || true
+    } > "$build/$target.report"
+}
+
+# Each target is single-threaded; QUORVELLE_FUZZ_PARALLEL runs that many at once (default 1: others share
+# this machine).
+parallel="${QUORVELLE_FUZZ_PARALLEL:-1}"
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+        wait -n || true
+    done
+    run_target "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+    cat "$build/$target.report"
+    [ -e "$build/$target.failed" ] && failed+=("$target")
 done
 
 [ ${#failed[@]} -eq 0 ] || { echo "findings in: ${failed[*]}"; exit 1; }
