@@ -3,9 +3,11 @@
 #include "editor/EditorSeams.h"
 #include "editor/LaneControlPanel.h"
 #include "editor/LanePanel.h"
+#include "editor/PresetCommands.h"
 #include "editor/QuorvelleMixCluster.h"
 #include "editor/SpectrumChartView.h"
 #include "editor/StateCommands.h"
+#include "editor/WindowDialogs.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "ui/chrome/ResizeHandleLookAndFeel.h"
 #include "ui/controls/ABControl.h"
@@ -103,6 +105,7 @@ public:
     pellingworth::ui_pro::controls::EffectEditorScaffold* getScaffold() noexcept { return scaffold.get(); }
     QuorvelleMixCluster* getMixCluster() noexcept { return mixCluster.get(); }
     pellingworth::ui_pro::controls::PresetSelector& getPresetSelector() noexcept { return presetSelector; }
+    pellingworth::quorvelle::PresetCommands& getPresetCommands() noexcept { return presetCommands; }
     pellingworth::ui_pro::overlays::SlideInOverlay& getOverlay() noexcept { return overlay; }
     pellingworth::ui_pro::controls::UndoRedoControl& getUndoRedo() noexcept { return undoRedo; }
     pellingworth::ui_pro::controls::ABControl& getABControl() noexcept { return abControl; }
@@ -124,6 +127,8 @@ private:
     void layOutLane (int lane, juce::Rectangle<int> bounds, bool visible);
 
     QuorvelleAudioProcessor& processor;
+    pellingworth::quorvelle::WindowDialogs ownDialogs; // used for the dialog seams left null
+    pellingworth::quorvelle::EditorSeams seams;
     pellingworth::ui_pro::chrome::ResizeHandleLookAndFeel resizeLookAndFeel;
     pellingworth::ui_pro::primitives::RootBackground background;
     juce::Component content;
@@ -158,6 +163,10 @@ private:
     pellingworth::ui_pro::controls::MeterPair humMeters { "HUM L", "HUM R" };
     pellingworth::ui_pro::controls::MeterPair outMeters { "OUT L", "OUT R" };
     juce::Label versionLabel;
+
+    // The preset list and its commands (after the selector they drive).
+    pellingworth::quorvelle::PresetCommands presetCommands;
+    void connectPresetCommands();
 
     // Undo and redo may change "link" and "msMode" only right after the user touched those buttons.
     bool undoMark = false;
