@@ -126,7 +126,8 @@ juce::String resetTransactionName (const juce::String& displayName)
 }
 } // namespace
 
-QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit)
+QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
+                                                              pellingworth::quorvelle::EditorSeams seams)
     : juce::AudioProcessorEditor (processorToEdit),
       processor (processorToEdit),
       lanePanels { LanePanel { "LEFT", 3 }, LanePanel { "RIGHT", 6 } },
@@ -137,7 +138,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                           LaneControlPanel { "MOTION", 4, { &laneKnobs[3], &laneKnobs[4], &laneKnobs[5] } },
                           LaneControlPanel { "LEVEL", 8, { &laneKnobs[6] } },
                           LaneControlPanel { "COLOR", 9, { &laneKnobs[7], &laneKnobs[8] } },
-                          LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } }
+                          LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } },
+      stateCommands (processorToEdit.getCore(), *seams.clipboard)
 {
     // Faces that only change with their size are drawn once into an image at the display scale.
     background.setBufferedToImage (true);
@@ -227,7 +229,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     header.setSlot (&menu, headerRects.rect (4));
 
     commandController.setControls (&undoRedo, &copyPaste);
-    commandController.setHandlers ({ makeUndoRedoCallbacks(), {} });
+    commandController.setHandlers ({ makeUndoRedoCallbacks(), makeCopyPasteCallbacks() });
+    connectABControl();
     commandController.attachTo (this);
 
     oversampling.setMaximumFactor (1);
@@ -818,7 +821,7 @@ void QuorvelleAudioProcessorEditor::performUndoRedo (bool redo)
     }
 
     parameterInbox.dropMirrorRequests();
-    refreshAfterCommand();
+    refreshAfterStateChange();
 }
 
 pellingworth::ui_pro::controls::UndoRedoControl::Callbacks QuorvelleAudioProcessorEditor::makeUndoRedoCallbacks()
@@ -841,7 +844,81 @@ void QuorvelleAudioProcessorEditor::flushParameterState()
     [[maybe_unused]] const auto flushed = processor.getValueTreeState().copyState();
 }
 
-void QuorvelleAudioProcessorEditor::refreshAfterCommand()
+pellingworth::ui_pro::controls::CopyPasteControl::Callbacks QuorvelleAudioProcessorEditor::makeCopyPasteCallbacks()
+{
+    pellingworth::ui_pro::controls::CopyPasteControl::Callbacks callbacks;
+    callbacks.canCopy = [] { return true; };
+    callbacks.canPaste = [] { return true; };
+    callbacks.copy = [this] { copyStateToClipboard(); };
+    callbacks.paste = [this] { pasteStateFromClipboard(); };
+    callbacks.copyDescription = [] { return juce::String ("Copy"); };
+    callbacks.pasteDescription = [] { return juce::String ("Paste"); };
+    return callbacks;
+}
+
+void QuorvelleAudioProcessorEditor::connectABControl()
+{
+    using pellingworth::ui_pro::controls::ABSlot;
+    abControl.setCallbacks ({ [this] { return stateCommands.getActiveSlot(); },
+                              [this] (ABSlot slot) { switchABSlot (slot); },
+                              [] { return true; } });
+    abControl.setActiveSlot (pellingworth::ui_pro::controls::slotA);
+}
+
+void QuorvelleAudioProcessorEditor::copyStateToClipboard()
+{
+    stateCommands.copyStateToClipboard();
+}
+
+void QuorvelleAudioProcessorEditor::pasteStateFromClipboard()
+{
+    bool pasted = false;
+    {
+        // The incoming tree holds both gains as stored; the gain link must not copy one over the other.
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        pasted = stateCommands.pasteStateFromClipboard();
+    }
+
+    if (! pasted)
+        return;
+
+    undoMark = false;
+    redoMark = false;
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::switchABSlot (pellingworth::ui_pro::controls::ABSlot slot)
+{
+    bool switched = false;
+    {
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        switched = stateCommands.switchABSlot (slot);
+    }
+
+    if (! switched)
+        return;
+
+    // The history is gone with the old state: no mark may reach into the new one.
+    undoMark = false;
+    redoMark = false;
+    abControl.setActiveSlot (stateCommands.getActiveSlot());
+    refreshReadouts();
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::resetToInit()
+{
+    {
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        stateCommands.resetToInit();
+    }
+
+    // Init sets link on and M/S off; one undo must be allowed to put the routing back with everything else.
+    undoMark = true;
+    refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::refreshAfterStateChange()
 {
     updateChannelModeUi();
     resized();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "editor/EditorSeams.h"
 #include "editor/LaneControlPanel.h"
 #include "editor/LanePanel.h"
 #include "editor/ParameterChangeInbox.h"
 #include "editor/QuorvelleMixCluster.h"
 #include "editor/SpectrumChartView.h"
+#include "editor/StateCommands.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "ui/chrome/ResizeHandleLookAndFeel.h"
 #include "ui/controls/ABControl.h"
@@ -59,7 +61,8 @@ public:
         midSide = 2
     };
 
-    explicit QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit);
+    explicit QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
+                                            pellingworth::quorvelle::EditorSeams seams = {});
     ~QuorvelleAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
@@ -89,6 +92,12 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
+
+    // Whole-state commands of the header, the shortcuts and the preset selector.
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+    void switchABSlot (pellingworth::ui_pro::controls::ABSlot slot);
+    void resetToInit();
 
     /** Linear meter level for a level in dB: nothing at or below -60 dB, full at 0 dB and above. */
     static float meterLevelFromDb (float db) noexcept;
@@ -143,7 +152,6 @@ private:
                                 const char* displayName);
     /** Writes pending parameter values into the state tree, so they join the undo step open now. */
     void flushParameterState();
-    void refreshAfterCommand();
     pellingworth::ui_pro::controls::UndoRedoControl::Callbacks makeUndoRedoCallbacks();
 
     QuorvelleAudioProcessor& processor;
@@ -202,6 +210,12 @@ private:
     bool applyingUndoRedo = false;
     // Set while a reset or a whole-state replacement runs: the gain link must not mirror its values.
     bool suppressGainLink = false;
+
+    // Copy, paste, the A/B slots and Init; the slots live as long as the window.
+    pellingworth::quorvelle::StateCommands stateCommands;
+    pellingworth::ui_pro::controls::CopyPasteControl::Callbacks makeCopyPasteCallbacks();
+    void connectABControl();
+    void refreshAfterStateChange();
 
     float uiScale = 1.0f;
     juce::Rectangle<int> contentArea;

@@ -1,3 +1,5 @@
+#include "StateTestKit.h"
+
 #include "editor/StateCommands.h"
 #include "engine/core/ParameterIds.h"
 #include "support/InMemoryClipboard.h"
@@ -6,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace
@@ -15,52 +16,7 @@ using namespace pellingworth::quorvelle;
 using pellingworth::ui_pro::controls::slotA;
 using pellingworth::ui_pro::controls::slotB;
 using quorvelle_test::InMemoryClipboard;
-
-std::vector<float> plainValues (QuorvelleAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (const auto* id : kParameterIds)
-        values.push_back (ProcessorHarness::getPlain (processor, id));
-    return values;
-}
-
-float defaultValue (QuorvelleAudioProcessor& processor, const char* id)
-{
-    auto* parameter = processor.getValueTreeState().getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getDefaultValue());
-}
-
-/** Every parameter away from its default, as the user's last undo step "Start". Unlinked, each lane and each
-    gain of a pair differs from its partner; gain link and auto gain stay off so the gains keep their values. */
-void setStart (QuorvelleAudioProcessor& processor, bool link, bool midSide, float offset)
-{
-    auto& state = processor.getValueTreeState();
-    processor.getUndoManager().beginNewTransaction ("Start");
-    ProcessorHarness::setPlain (processor, "link", link ? 1.0f : 0.0f);
-    ProcessorHarness::setPlain (processor, "msMode", midSide ? 1.0f : 0.0f);
-
-    for (size_t i = 0; i < kParameterIds.size(); ++i)
-    {
-        const juce::String id (kParameterIds[i]);
-        if (id == "link" || id == "msMode")
-            continue;
-
-        auto* parameter = state.getParameter (id);
-        auto normalised = std::fmod (0.13f + offset + 0.071f * static_cast<float> (i), 1.0f);
-        if (id.endsWith ("GainLink") || id.endsWith ("AutoGain"))
-            normalised = 0.0f;
-        parameter->setValueNotifyingHost (normalised);
-    }
-    [[maybe_unused]] const auto flushed = state.copyState();
-}
-
-/** Copied text with one attribute edited, as a user or another program might hand it back. */
-juce::String withValue (juce::String text, const char* id, const juce::String& value)
-{
-    const auto key = "id=\"" + juce::String (id) + "\" value=\"";
-    const auto start = text.indexOf (key) + key.length();
-    return text.replaceSection (start, text.indexOfChar (start, '"') - start, value);
-}
+using namespace quorvelle_state_test;
 
 juce::String copiedText (bool link, bool midSide, float offset)
 {
