@@ -1,9 +1,11 @@
 #include "editor/QuorvelleAudioProcessorEditor.h"
 
 #include "editor/CaptionLabelStyle.h"
+#include "editor/FactoryBank.h"
 #include "editor/ProductInfo.h"
-#include "engine/core/ParameterTree.h"
 #include "engine/core/ParameterIds.h"
+#include "engine/core/ParameterTree.h"
+#include "platform/UserFolders.h"
 #include "ui/style/StyleFonts.h"
 #include "ui/style/StyleTokens.h"
 
@@ -127,9 +129,10 @@ juce::String resetTransactionName (const juce::String& displayName)
 } // namespace
 
 QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
-                                                              pellingworth::quorvelle::EditorSeams seams)
+                                                              pellingworth::quorvelle::EditorSeams givenSeams)
     : juce::AudioProcessorEditor (processorToEdit),
       processor (processorToEdit),
+      seams (ownDialogs.fillIn (givenSeams)),
       lanePanels { LanePanel { "LEFT", 3 }, LanePanel { "RIGHT", 6 } },
       lanePowerButtons { pellingworth::ui_pro::controls::PowerButton { accentOf (3) },
                          pellingworth::ui_pro::controls::PowerButton { accentOf (6) } },
@@ -139,6 +142,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                           LaneControlPanel { "LEVEL", 8, { &laneKnobs[6] } },
                           LaneControlPanel { "COLOR", 9, { &laneKnobs[7], &laneKnobs[8] } },
                           LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } },
+      presetCommands (processorToEdit.getCore(), presetSelector, pellingworth::quorvelle::getPresetsFolder(),
+                      pellingworth::platform::UserFolders::userHome(), { *seams.fileDialogs, *seams.namePrompt }),
       stateCommands (processorToEdit.getCore(), *seams.clipboard)
 {
     // Faces that only change with their size are drawn once into an image at the display scale.
@@ -240,6 +245,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     footer.setSlot (&sampleRate, kSampleRateSlot);
     footer.setSlot (&outputMode, kOutputModeSlot);
     footer.setSlot (&cpuUsage, kCpuUsageSlot);
+
+    connectPresetCommands();
 
     versionLabel.setText ("v" + product.version, juce::dontSendNotification);
     versionLabel.setColour (juce::Label::textColourId, style::paletteTokens().primaryText);
@@ -915,6 +922,7 @@ void QuorvelleAudioProcessorEditor::resetToInit()
 
     // Init sets link on and M/S off; one undo must be allowed to put the routing back with everything else.
     undoMark = true;
+    presetCommands.markInitCurrent();
     refreshAfterStateChange();
 }
 
@@ -1002,4 +1010,31 @@ bool QuorvelleAudioProcessorEditor::resetControlToDefault (const juce::MouseEven
     }
 
     return true;
+}
+
+//==============================================================================
+void QuorvelleAudioProcessorEditor::connectPresetCommands()
+{
+    // The browser opens inside the scaled canvas; the list is the factory bank, then the user's files.
+    presetSelector.setBrowserHost (&content);
+    presetCommands.resetToInit = [this] { resetToInit(); };
+    presetCommands.whileChangingParameters = [this] (const std::function<void()>& change) {
+        // Presets carry both lanes' gains as they are; the gain link must not copy one over the other.
+        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        change();
+    };
+    presetCommands.onFactoryPresetApplied = [this] {
+        // A factory preset sets link on and M/S off; one undo must be allowed to put the routing back.
+        undoMark = true;
+        refreshAfterStateChange();
+    };
+    presetCommands.onStateReplaced = [this] {
+        // The history went with the old state: no mark may reach into the new one.
+        undoMark = false;
+        redoMark = false;
+        refreshAfterStateChange();
+    };
+    presetCommands.onCurrentNameChanged = [this] (const juce::String& name) { header.setStatusText (name); };
+    presetCommands.connectSelector();
+    presetCommands.setupPresets();
 }

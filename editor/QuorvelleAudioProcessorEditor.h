@@ -4,9 +4,11 @@
 #include "editor/LaneControlPanel.h"
 #include "editor/LanePanel.h"
 #include "editor/ParameterChangeInbox.h"
+#include "editor/PresetCommands.h"
 #include "editor/QuorvelleMixCluster.h"
 #include "editor/SpectrumChartView.h"
 #include "editor/StateCommands.h"
+#include "editor/WindowDialogs.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "ui/chrome/ResizeHandleLookAndFeel.h"
 #include "ui/controls/ABControl.h"
@@ -122,6 +124,7 @@ public:
     pellingworth::ui_pro::controls::EffectEditorScaffold* getScaffold() noexcept { return scaffold.get(); }
     QuorvelleMixCluster* getMixCluster() noexcept { return mixCluster.get(); }
     pellingworth::ui_pro::controls::PresetSelector& getPresetSelector() noexcept { return presetSelector; }
+    pellingworth::quorvelle::PresetCommands& getPresetCommands() noexcept { return presetCommands; }
     pellingworth::ui_pro::overlays::SlideInOverlay& getOverlay() noexcept { return overlay; }
     pellingworth::ui_pro::controls::UndoRedoControl& getUndoRedo() noexcept { return undoRedo; }
     pellingworth::ui_pro::controls::ABControl& getABControl() noexcept { return abControl; }
@@ -155,6 +158,8 @@ private:
     pellingworth::ui_pro::controls::UndoRedoControl::Callbacks makeUndoRedoCallbacks();
 
     QuorvelleAudioProcessor& processor;
+    pellingworth::quorvelle::WindowDialogs ownDialogs; // used for the dialog seams left null
+    pellingworth::quorvelle::EditorSeams seams;
     pellingworth::ui_pro::chrome::ResizeHandleLookAndFeel resizeLookAndFeel;
     pellingworth::ui_pro::primitives::RootBackground background;
     juce::Component content;
@@ -203,6 +208,9 @@ private:
     };
 
     InboxUpdater inboxUpdater;
+    // The preset list and its commands (after the selector they drive).
+    pellingworth::quorvelle::PresetCommands presetCommands;
+    void connectPresetCommands();
 
     // Undo and redo may change "link" and "msMode" only right after the user touched those buttons.
     bool undoMark = false;

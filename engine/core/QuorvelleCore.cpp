@@ -545,27 +545,47 @@ void QuorvelleCore::applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept
     auto* left = buffer.getWritePointer (0);
     auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
 
-    for (int i = 0; i < numSamples; ++i)
+    const auto scale = [=] (int i, float gain1, float gain2) noexcept
     {
-        outputGain1 += (target1 - outputGain1) * outputSmoothing;
-        outputGain2 += (target2 - outputGain2) * outputSmoothing;
-
         if (right == nullptr)
         {
-            left[i] *= outputGain1;
+            left[i] *= gain1;
         }
         else if (midSideGains)
         {
-            const auto side = (left[i] - right[i]) * 0.5f * outputGain2;
-            const auto mid = (left[i] + right[i]) * 0.5f * outputGain1;
+            const auto side = (left[i] - right[i]) * 0.5f * gain2;
+            const auto mid = (left[i] + right[i]) * 0.5f * gain1;
             left[i] = mid + side;
             right[i] = mid - side;
         }
         else
         {
-            left[i] *= outputGain1;
-            right[i] *= outputGain2;
+            left[i] *= gain1;
+            right[i] *= gain2;
         }
+    };
+
+    // A gain that one more smoothing step would leave unchanged stays at its value for the whole block
+    // (settled, or stalled a float step from its target): the block is scaled without the recurrence.
+    const auto settled = [this] (float gain, float target) noexcept
+    {
+        return gain + (target - gain) * outputSmoothing == gain;
+    };
+
+    if (settled (outputGain1, target1) && settled (outputGain2, target2))
+    {
+        const float gain1 = outputGain1;
+        const float gain2 = outputGain2;
+        for (int i = 0; i < numSamples; ++i)
+            scale (i, gain1, gain2);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        outputGain1 += (target1 - outputGain1) * outputSmoothing;
+        outputGain2 += (target2 - outputGain2) * outputSmoothing;
+        scale (i, outputGain1, outputGain2);
     }
 }
 

@@ -56,11 +56,7 @@ void DcBlocker::process (float* left, float* right, int numSamples) noexcept
     if (! enabled)
         return;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left[i] = core.process (0, left[i]);
-        right[i] = core.process (1, right[i]);
-    }
+    core.processPair (left, right, numSamples);
 }
 
 void DcBlocker::reset() noexcept

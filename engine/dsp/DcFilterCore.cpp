@@ -42,6 +42,22 @@ void DcFilterCore::recompute() noexcept
     coefficient = clampValue (1.0f - kTwoPi * cutoffHz / sampleRate, kMinCoefficient, kMaxCoefficient);
 }
 
+void DcFilterCore::processPair (float* left, float* right, int numSamples) noexcept
+{
+    float leftInput = previousInput[0], leftOutput = previousOutput[0];
+    float rightInput = previousInput[1], rightOutput = previousOutput[1];
+    const float c = coefficient;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = step (left[i], c, leftInput, leftOutput);
+        right[i] = step (right[i], c, rightInput, rightOutput);
+    }
+
+    previousInput = { leftInput, rightInput };
+    previousOutput = { leftOutput, rightOutput };
+}
+
 void DcFilterCore::clear() noexcept
 {
     previousInput.fill (0.0f);

@@ -20,13 +20,26 @@ public:
     void setCutoffHz (float hz) noexcept;
     float process (int channel, float x) noexcept
     {
-        auto& x1 = previousInput[static_cast<std::size_t> (channel)];
-        auto& y1 = previousOutput[static_cast<std::size_t> (channel)];
+        return step (x, coefficient, previousInput[static_cast<std::size_t> (channel)],
+                     previousOutput[static_cast<std::size_t> (channel)]);
+    }
 
+    /** process (0, left[i]) and process (1, right[i]) for each sample of a block, with the states in locals. */
+    void processPair (float* left, float* right, int numSamples) noexcept;
+
+    void clear() noexcept;
+
+    float getCoefficient() const noexcept { return coefficient; }
+
+private:
+    void recompute() noexcept;
+
+    static float step (float x, float feedback, float& x1, float& y1) noexcept
+    {
         if (! std::isfinite (x))
             x = 0.0f;
 
-        float y = coefficient * y1 + (x - x1);
+        float y = feedback * y1 + (x - x1);
 
         if (! std::isfinite (y))
             x = y = 0.0f;
@@ -38,13 +51,6 @@ public:
         y1 = y;
         return y;
     }
-
-    void clear() noexcept;
-
-    float getCoefficient() const noexcept { return coefficient; }
-
-private:
-    void recompute() noexcept;
 
     static constexpr float kOutputFloor = 1.0e-20f;
 

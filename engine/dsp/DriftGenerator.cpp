@@ -90,6 +90,24 @@ double DriftGenerator::uniformDraw() noexcept
     return lower + (upper - lower) * unit;
 }
 
+// One step of the walk from its position and running mean; gives the mean-removed walk.
+[[gnu::always_inline]] inline double DriftGenerator::walkOnce (double& position, double& mean) noexcept
+{
+    const double u = uniformDraw();
+    const double step = u * walkStep * walkRateScale * (1.0 - damping);
+    position = clampValue (position + step, -walkLimit, walkLimit);
+
+    if (std::abs (position) < kWalkFloor)
+        position = 0.0;
+
+    mean = (1.0 - walkMeanCoefficient) * position + walkMeanCoefficient * mean;
+
+    if (std::abs (mean) < kWalkFloor)
+        mean = 0.0;
+
+    return clampValue (position - mean, -walkLimit, walkLimit);
+}
+
 double DriftGenerator::next() noexcept
 {
     if (! std::isfinite (sampleRate) || sampleRate < rates::kMinBlockHz<double>)
@@ -110,24 +128,7 @@ double DriftGenerator::next() noexcept
             sinePhase -= kTwoPi;
     }
 
-    double w = 0.0;
-
-    if (walkRuns())
-    {
-        const double u = uniformDraw();
-        const double step = u * walkStep * walkRateScale * (1.0 - damping);
-        walkPosition = clampValue (walkPosition + step, -walkLimit, walkLimit);
-
-        if (std::abs (walkPosition) < kWalkFloor)
-            walkPosition = 0.0;
-
-        walkMean = (1.0 - walkMeanCoefficient) * walkPosition + walkMeanCoefficient * walkMean;
-
-        if (std::abs (walkMean) < kWalkFloor)
-            walkMean = 0.0;
-
-        w = clampValue (walkPosition - walkMean, -walkLimit, walkLimit);
-    }
+    const double w = walkRuns() ? walkOnce (walkPosition, walkMean) : 0.0;
 
     const double out = s + offset + w + continuity;
     continuity *= continuityDecay;
@@ -137,6 +138,68 @@ double DriftGenerator::next() noexcept
 
     lastOutput = out;
     return out;
+}
+
+// next() for a block, in passes: the sine phases step one by one, their sines are computed side by side,
+// then the walk and the continuity term run through the block. Every sample gets the same operations in the
+// same order as from next(); a finite state stays finite under the sanitised settings, so the checks next()
+// makes per sample are made once.
+void DriftGenerator::render (double* out, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    if (! std::isfinite (sampleRate) || sampleRate < rates::kMinBlockHz<double>)
+        setSampleRate (rates::kDefaultHz<double>);
+
+    if (! std::isfinite (sinePhase) || ! std::isfinite (walkPosition) || ! std::isfinite (walkMean)
+        || ! std::isfinite (continuity))
+        restart();
+
+    if (sineRuns())
+    {
+        double phase = sinePhase;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            out[i] = phase;
+            phase += sineIncrement;
+
+            if (phase >= kTwoPi)
+                phase -= kTwoPi;
+        }
+
+        sinePhase = phase;
+
+        const double depth = sineDepth;
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = sineOfNonNegativeRadians (out[i]) * depth;
+    }
+    else
+    {
+        std::fill_n (out, numSamples, 0.0);
+    }
+
+    const bool walking = walkRuns();
+    const double decay = continuityDecay;
+    double position = walkPosition;
+    double mean = walkMean;
+    double carried = continuity;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double w = walking ? walkOnce (position, mean) : 0.0;
+        out[i] = out[i] + offset + w + carried;
+        carried *= decay;
+
+        if (std::abs (carried) < kContinuityFloor)
+            carried = 0.0;
+    }
+
+    walkPosition = position;
+    walkMean = mean;
+    continuity = carried;
+    lastOutput = out[numSamples - 1];
 }
 
 void DriftGenerator::configure (const Settings& requested) noexcept

@@ -31,6 +31,9 @@ public:
     void setSampleRate (double rate) noexcept;
     void configure (const Settings& settings) noexcept;
     double next() noexcept;
+
+    /** next() for each sample of a block. */
+    void render (double* out, int numSamples) noexcept;
     void reset (double value) noexcept;
     void reseed (std::uint32_t newSeed) noexcept;
 
@@ -46,6 +49,7 @@ private:
     bool walkRuns() const noexcept { return walkEnabled && walkStep > 0.0 && walkLimit > 0.0; }
     bool sineRuns() const noexcept { return sineDepth > 0.0 && sineRateHz > 0.0; }
     double uniformDraw() noexcept;
+    double walkOnce (double& position, double& mean) noexcept;
 
     std::uint32_t seed = kInitialSeed;
     MersenneTwister twister { kInitialSeed };

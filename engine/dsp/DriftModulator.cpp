@@ -113,21 +113,45 @@ float DriftModulator::next() noexcept
     if (! prepared)
         return 0.0f;
 
-    double v = generator.next();
+    lastValue = shaped (generator.next());
+    return lastValue;
+}
 
+float DriftModulator::shaped (double v) const noexcept
+{
     if (shape == 1)
         v = std::asin (clampValue (v, -1.0, 1.0)) * kTwoOverPi;
     else if (shape == 2)
         v = clampValue (v - kCubicShapeAmount * v * v * v, -1.0, 1.0);
 
-    lastValue = static_cast<float> (clampValue (v, -1.0, 1.0));
-    return lastValue;
+    return static_cast<float> (clampValue (v, -1.0, 1.0));
 }
 
 void DriftModulator::render (float* out, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        out[i] = next();
+    if (numSamples <= 0)
+        return;
+
+    if (! prepared)
+    {
+        std::fill_n (out, numSamples, 0.0f);
+        return;
+    }
+
+    // The generator fills a short stretch at a time, then the stretch is shaped.
+    constexpr int kStretch = 64;
+    double raw[kStretch];
+
+    for (int start = 0; start < numSamples; start += kStretch)
+    {
+        const int n = std::min (kStretch, numSamples - start);
+        generator.render (raw, n);
+
+        for (int i = 0; i < n; ++i)
+            out[start + i] = shaped (raw[i]);
+    }
+
+    lastValue = out[numSamples - 1];
 }
 
 void DriftModulator::reset (float value) noexcept

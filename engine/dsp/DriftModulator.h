@@ -36,6 +36,7 @@ public:
     float getLastValue() const noexcept { return lastValue; }
 
 private:
+    float shaped (double generated) const noexcept;
     void pushSettings() noexcept;
     void restartWithSeed() noexcept;
 

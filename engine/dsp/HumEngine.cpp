@@ -739,9 +739,11 @@ void HumEngine::measureLevels (const float* humL, const float* humR, const float
     for (int start = 0; start < n; start += kMeterChunkSamples)
     {
         const int length = std::min (kMeterChunkSamples, n - start);
+        const float* outRight = outR != nullptr ? outR + start : nullptr;
         if (humL != nullptr)
-            meters.measureHum (humL + start, humR + start, length);
-        meters.measureOutput (outL + start, outR != nullptr ? outR + start : nullptr, length);
+            meters.measureHumAndOutput (humL + start, humR + start, outL + start, outRight, length);
+        else
+            meters.measureOutput (outL + start, outRight, length);
     }
 
     humLevelDb.store (meters.humLevelDb(), std::memory_order_relaxed);

@@ -51,26 +51,6 @@ void LevelMeter::recompute() noexcept
     }
 }
 
-inline float LevelMeter::step (float x, float previous) const noexcept
-{
-    const float squared = x * x;
-    float e = squared * take + previous * keep;
-
-    // A finite negative value becomes 0 (below 0 and not -infinity).
-    if (e < 0.0f && e > -std::numeric_limits<float>::infinity())
-        e = 0.0f;
-
-    // A decay that stalls in silence, or reaches the subnormal range, ends at exactly 0 (a zero exponent
-    // field already means a finite value).
-    if (e == previous && squared == 0.0f)
-        e = 0.0f;
-
-    if (isZeroOrSubnormal (e))
-        e = 0.0f;
-
-    return e;
-}
-
 void LevelMeter::measure (const float* samples, int numSamples) noexcept
 {
     if (samples == nullptr)
@@ -82,29 +62,6 @@ void LevelMeter::measure (const float* samples, int numSamples) noexcept
         e = step (samples[i], e);
 
     meanSquare = e;
-}
-
-void LevelMeter::measureTogether (LevelMeter& first, const float* firstSamples,
-                                  LevelMeter& second, const float* secondSamples, int numSamples) noexcept
-{
-    if (firstSamples == nullptr || secondSamples == nullptr || &first == &second)
-    {
-        first.measure (firstSamples, numSamples);
-        second.measure (secondSamples, numSamples);
-        return;
-    }
-
-    float e1 = first.meanSquare;
-    float e2 = second.meanSquare;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        e1 = first.step (firstSamples[i], e1);
-        e2 = second.step (secondSamples[i], e2);
-    }
-
-    first.meanSquare = e1;
-    second.meanSquare = e2;
 }
 
 float LevelMeter::rmsDb() const noexcept

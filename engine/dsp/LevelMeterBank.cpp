@@ -33,19 +33,26 @@ void LevelMeterBank::prepare (float rate, int maxBlockSize)
     reset();
 }
 
+const float* LevelMeterBank::signalFor (int index, const float* samples) noexcept
+{
+    if (samples == nullptr)
+        return silence.data();
+
+    measured[static_cast<size_t> (index)] = true;
+    return samples;
+}
+
+LevelMeter* LevelMeterBank::meter (int index) noexcept
+{
+    return &meters[static_cast<size_t> (index)];
+}
+
 float LevelMeterBank::measurePair (int leftIndex, const float* left, const float* right, int numSamples) noexcept
 {
-    const int n = std::min (numSamples, maxBlock);
     const int rightIndex = leftIndex + 1;
-
-    if (left != nullptr)
-        measured[static_cast<size_t> (leftIndex)] = true;
-
-    if (right != nullptr)
-        measured[static_cast<size_t> (rightIndex)] = true;
-
-    LevelMeter::measureTogether (meters[static_cast<size_t> (leftIndex)], left != nullptr ? left : silence.data(),
-                                 meters[static_cast<size_t> (rightIndex)], right != nullptr ? right : silence.data(), n);
+    LevelMeter::measureTogether<2> ({ meter (leftIndex), meter (rightIndex) },
+                                    { signalFor (leftIndex, left), signalFor (rightIndex, right) },
+                                    std::min (numSamples, maxBlock));
 
     return std::max (levelOf (leftIndex), levelOf (rightIndex));
 }
@@ -73,6 +80,26 @@ void LevelMeterBank::measureOutput (const float* left, const float* right, int n
         return;
 
     outputDb = measurePair (outputLeft, left, right, numSamples);
+}
+
+void LevelMeterBank::measureHumAndOutput (const float* humL, const float* humR, const float* outL, const float* outR,
+                                          int numSamples) noexcept
+{
+    if (! prepared || numSamples <= 0 || (humL == nullptr && humR == nullptr) || (outL == nullptr && outR == nullptr))
+    {
+        measureHum (humL, humR, numSamples);
+        measureOutput (outL, outR, numSamples);
+        return;
+    }
+
+    // The four running averages side by side: each sample waits on one step of each, not on four in a row.
+    LevelMeter::measureTogether<numMeters> (
+        { meter (humLeft), meter (humRight), meter (outputLeft), meter (outputRight) },
+        { signalFor (humLeft, humL), signalFor (humRight, humR), signalFor (outputLeft, outL), signalFor (outputRight, outR) },
+        std::min (numSamples, maxBlock));
+
+    humDb = std::max (levelOf (humLeft), levelOf (humRight));
+    outputDb = std::max (levelOf (outputLeft), levelOf (outputRight));
 }
 
 void LevelMeterBank::reset() noexcept

@@ -18,6 +18,10 @@ public:
     void measureHum (const float* left, const float* right, int numSamples) noexcept;
     void measureOutput (const float* left, const float* right, int numSamples) noexcept;
 
+    /** measureHum and measureOutput of the same samples in one pass. */
+    void measureHumAndOutput (const float* humL, const float* humR, const float* outL, const float* outR,
+                              int numSamples) noexcept;
+
     void reset() noexcept;
     void resetHum() noexcept;
 
@@ -28,6 +32,8 @@ private:
     enum MeterIndex { humLeft, humRight, outputLeft, outputRight, numMeters };
 
     float measurePair (int leftIndex, const float* left, const float* right, int numSamples) noexcept;
+    const float* signalFor (int index, const float* samples) noexcept; // marks the meter measured unless null
+    LevelMeter* meter (int index) noexcept;
     float levelOf (int index) const noexcept;
 
     static constexpr float kWindowMs = 300.0f;

@@ -38,8 +38,23 @@ void OnePoleLowpass::processBlock (float* samples, int numSamples) noexcept
     if (samples == nullptr)
         return;
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = process (samples[i]);
+    // process() for each sample, with the coefficients and the state in locals.
+    double y1 = state;
+
+    if (coefficient <= 0.0)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = passOn (samples[i], y1);
+    }
+    else
+    {
+        const double c = coefficient;
+        const double oneMinusC = oneMinusCoefficient;
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = step (samples[i], c, oneMinusC, y1);
+    }
+
+    state = y1;
 }
 
 } // namespace pellingworth::quorvelle

@@ -18,30 +18,9 @@ public:
     float process (float x) noexcept
     {
         if (coefficient <= 0.0)
-        {
-            if (isZeroOrSubnormal (x))
-            {
-                state = 0.0;
-                return 0.0f;
-            }
+            return passOn (x, state);
 
-            state = x;
-            return x;
-        }
-
-        const double previous = std::isfinite (state) ? state : 0.0;
-        const double y = static_cast<double> (x) * oneMinusCoefficient + coefficient * previous;
-        state = y;
-
-        const auto out = static_cast<float> (y);
-
-        if (isZeroOrSubnormal (out))
-        {
-            state = 0.0;
-            return 0.0f;
-        }
-
-        return out;
+        return step (x, coefficient, oneMinusCoefficient, state);
     }
 
     void processBlock (float* samples, int numSamples) noexcept;
@@ -55,6 +34,36 @@ public:
 
 private:
     void recompute() noexcept;
+
+    // A transparent filter's step: its input passes (subnormals as 0) and becomes its state.
+    static float passOn (float x, double& y1) noexcept
+    {
+        if (isZeroOrSubnormal (x))
+        {
+            y1 = 0.0;
+            return 0.0f;
+        }
+
+        y1 = x;
+        return x;
+    }
+
+    static float step (float x, double c, double oneMinusC, double& y1) noexcept
+    {
+        const double previous = std::isfinite (y1) ? y1 : 0.0;
+        const double y = static_cast<double> (x) * oneMinusC + c * previous;
+        y1 = y;
+
+        const auto out = static_cast<float> (y);
+
+        if (isZeroOrSubnormal (out))
+        {
+            y1 = 0.0;
+            return 0.0f;
+        }
+
+        return out;
+    }
 
     static constexpr float kMaxTimeMs = 2000.0f;
 

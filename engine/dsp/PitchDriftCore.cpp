@@ -21,6 +21,12 @@ namespace
         return std::isfinite (x) ? x : 0.0f;
     }
 
+    // What leaves the core: 0 for anything not finite and for subnormals.
+    float clean (float x) noexcept
+    {
+        return (std::isfinite (x) && ! isSubnormal (x)) ? x : 0.0f;
+    }
+
     // What a transparent filter makes of its input: subnormals and -0 become 0.
     float passed (float x) noexcept
     {
@@ -79,18 +85,20 @@ void PitchDriftCore::configure (const Settings& s) noexcept
 
 std::pair<float, float> PitchDriftCore::process (float a, float b) noexcept
 {
+    if (filtersTransparent)
+    {
+        std::pair<float, float> out;
+        processBlock (&a, &b, &out.first, &out.second, 1);
+        return out;
+    }
+
     if (! current.enabled)
         a = b = 0.0f;
-
-    if (filtersTransparent)
-        return processTransparent (a, b);
 
     const float l = firstLeft.process (finiteOrZero (current.inputGain * a));
     const float m = current.linked ? l : firstRight.process (finiteOrZero (current.inputGain * b));
     const float o = current.linked ? l : (1.0f - current.blend) * l + current.blend * m;
     const float depth = current.mode == 1 ? current.depthMode1 : current.depthMode0;
-
-    const auto clean = [] (float x) noexcept { return (std::isfinite (x) && ! isSubnormal (x)) ? x : 0.0f; };
 
     const float left = clean (secondLeft.process (depth * l));
     const float right = current.linked ? left : clean (secondRight.process (depth * o));
@@ -99,33 +107,40 @@ std::pair<float, float> PitchDriftCore::process (float a, float b) noexcept
 
 void PitchDriftCore::processBlock (const float* a, const float* b, float* left, float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        std::tie (left[i], right[i]) = process (a[i], b[i]);
-}
+    if (! filtersTransparent || numSamples <= 0)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            std::tie (left[i], right[i]) = process (a[i], b[i]);
+        return;
+    }
 
-// The same steps as process() with every filter transparent: each passes its input on and keeps it as its
-// state, so a later change of time starts the filters from where they would have been.
-std::pair<float, float> PitchDriftCore::processTransparent (float a, float b) noexcept
-{
-    const float l = passed (finiteOrZero (current.inputGain * a));
-    const float m = current.linked ? l : passed (finiteOrZero (current.inputGain * b));
-    const float o = current.linked ? l : (1.0f - current.blend) * l + current.blend * m;
+    // Every filter transparent: each passes its input on (subnormals and -0 as 0) and keeps it as its state,
+    // so a later change of time starts the filters from where they would have been. A disabled core sees zeros.
+    const float gain = current.enabled ? current.inputGain : 0.0f;
+    const float blend = current.blend;
     const float depth = current.mode == 1 ? current.depthMode1 : current.depthMode0;
+    const bool linked = current.linked;
+    float l = 0.0f, m = 0.0f, secondL = 0.0f, secondR = 0.0f;
 
-    const auto clean = [] (float x) noexcept { return (std::isfinite (x) && ! isSubnormal (x)) ? x : 0.0f; };
+    for (int i = 0; i < numSamples; ++i)
+    {
+        l = passed (finiteOrZero (gain * a[i]));
+        m = linked ? l : passed (finiteOrZero (gain * b[i]));
+        const float o = linked ? l : (1.0f - blend) * l + blend * m;
+        secondL = passed (depth * l);
+        secondR = linked ? secondL : passed (depth * o);
+        left[i] = clean (secondL);
+        right[i] = clean (secondR);
+    }
 
-    const float secondL = passed (depth * l);
-    const float left = clean (secondL);
     firstLeft.setState (l);
     secondLeft.setState (secondL);
 
-    if (current.linked)
-        return { left, left };
-
-    const float secondR = passed (depth * o);
-    firstRight.setState (m);
-    secondRight.setState (secondR);
-    return { left, clean (secondR) };
+    if (! linked)
+    {
+        firstRight.setState (m);
+        secondRight.setState (secondR);
+    }
 }
 
 void PitchDriftCore::reset() noexcept

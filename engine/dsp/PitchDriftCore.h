@@ -36,7 +36,6 @@ public:
 
 private:
     void applyFilterTimes() noexcept;
-    std::pair<float, float> processTransparent (float a, float b) noexcept;
 
     Settings current; // sanitised copy of the last settings
     double sampleRate = rates::kDefaultHz<double>;

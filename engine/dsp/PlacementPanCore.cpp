@@ -33,11 +33,9 @@ namespace
     // e^x for |x| <= kMaxDepthDb * kNepersPerDb (1.39): Taylor terms to x^11, within a float step of std::exp.
     float expNearZero (float x) noexcept
     {
-        float sum = 1.0f / 39916800.0f;
-        for (const float coefficient : { 1.0f / 3628800.0f, 1.0f / 362880.0f, 1.0f / 40320.0f, 1.0f / 5040.0f,
-                                         1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
-            sum = sum * x + coefficient;
-        return sum;
+        return 1.0f + x * (1.0f + x * (0.5f + x * (1.0f / 6.0f + x * (1.0f / 24.0f + x * (1.0f / 120.0f
+               + x * (1.0f / 720.0f + x * (1.0f / 5040.0f + x * (1.0f / 40320.0f + x * (1.0f / 362880.0f
+               + x * (1.0f / 3628800.0f + x * (1.0f / 39916800.0f)))))))))));
     }
 
     double finiteOrZero (double x) noexcept
@@ -45,9 +43,10 @@ namespace
         return std::isfinite (x) ? x : 0.0;
     }
 
-    double cleanGain (double g) noexcept
+    template <typename Gain>
+    Gain cleanGain (Gain g) noexcept
     {
-        return (std::isfinite (g) && ! isSubnormal (static_cast<float> (g))) ? g : 0.0;
+        return (std::isfinite (g) && ! isSubnormal (static_cast<float> (g))) ? g : Gain (0);
     }
 }
 

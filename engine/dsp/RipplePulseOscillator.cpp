@@ -47,20 +47,27 @@ void RipplePulseOscillator::render (float* out, int numSamples) noexcept
     if (! usableRate (sampleRate))
         setSampleRate (rates::kDefaultHz<float>);
 
-    // The angles first; out holds them until the shape replaces them.
+    // The angles first; out holds them until the shape replaces them. A finite angle stays finite under a
+    // finite step, so one check before the block serves every sample; the angle lives in a local so the
+    // loop is one add and a rarely taken wrap per sample.
+    if (! std::isfinite (angle))
+        angle = 0.0f;
+
+    const float step = std::isfinite (increment) ? increment : 0.0f;
+    float a = angle;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        if (! std::isfinite (angle))
-            angle = 0.0f;
+        out[i] = a;
+        a += step;
 
-        out[i] = angle;
-        angle += increment;
-
-        if (angle >= kTwoPi)
-            angle -= kTwoPi;
-        else if (angle < 0.0f)
-            angle += kTwoPi;
+        if (a >= kTwoPi) [[unlikely]]
+            a -= kTwoPi;
+        else if (a < 0.0f) [[unlikely]]
+            a += kTwoPi;
     }
+
+    angle = a;
 
     // Locals, so that the loops need not reload members the output might alias. absSineOfHalfTurns stays
     // within 0..1 for every float, so the pulse needs no clamp.

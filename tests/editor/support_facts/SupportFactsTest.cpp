@@ -57,7 +57,7 @@ TEST (SupportFacts, InstanceFactsFromTheProcessorAndTheMachine)
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Undefined, true);
     processor->setRateAndBufferSizeDetails (96000.0, 256); // what a host does before it prepares
     quorvelle_test::FixedMachineFacts machine;
-    machine.hostName = "Bitwig Studio";
+    machine.hostName = "Harbourline Session";
 
     const auto info = readInstanceFacts (*processor, machine);
     EXPECT_EQ (info.pluginFormat, "CLAP");
@@ -65,7 +65,7 @@ TEST (SupportFacts, InstanceFactsFromTheProcessorAndTheMachine)
     EXPECT_EQ (info.osName, "Linux");
     EXPECT_EQ (info.cpuName, "Test CPU");
     EXPECT_EQ (info.ramMb, 16384);
-    EXPECT_EQ (info.hostName, "Bitwig Studio");
+    EXPECT_EQ (info.hostName, "Harbourline Session");
     EXPECT_EQ (info.channelLayout, "Stereo");
     EXPECT_EQ (info.inputChannels, 2);
     EXPECT_EQ (info.outputChannels, 2);

@@ -115,6 +115,42 @@ TEST (DriftModulator, ChangingOnlyTheSeedKeepsTheOutputContinuous)
     EXPECT_LT (std::abs (after - before.back()), 1.0e-5f);
 }
 
+// The block path is the per-sample path restructured for speed: over every shape, uneven blocks (1 sample
+// included) and a seed change between blocks, both give the same samples to the last bit.
+TEST (DriftModulator, BlockRenderGivesExactlyTheSamplesOfNext)
+{
+    for (const std::uint8_t shape : { 0, 1, 2 })
+    {
+        DriftModulator perSample, perBlock;
+        for (auto* drift : { &perSample, &perBlock })
+        {
+            drift->configure (laneDrift (7u, 0.3f, shape));
+            drift->prepare (kRate);
+        }
+
+        std::vector<float> block (1000);
+        int rendered = 0;
+
+        for (const int n : { 512, 1, 37, 1000, 64, 65, 999 })
+        {
+            if (rendered > 1500)
+            {
+                perSample.configure (laneDrift (8u, 0.3f, shape));
+                perBlock.configure (laneDrift (8u, 0.3f, shape));
+            }
+
+            perBlock.render (block.data(), n);
+            const auto expected = run (perSample, n);
+
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (block[static_cast<size_t> (i)], expected[static_cast<size_t> (i)])
+                    << "shape " << int (shape) << ", sample " << rendered + i;
+
+            rendered += n;
+        }
+    }
+}
+
 struct ShapeCase
 {
     std::uint8_t shape;

@@ -107,8 +107,8 @@ TEST (SupportDiagnosticsPanel, CardsShowTheFacts)
                                     "Stereo  (in: 2, out: 2)" }));
 
     auto hosted = fixedFacts();
-    hosted.hostName = "Bitwig Studio";
-    EXPECT_EQ (Panel::systemRows (hosted)[7], "Bitwig Studio");
+    hosted.hostName = "Harbourline Session";
+    EXPECT_EQ (Panel::systemRows (hosted)[7], "Harbourline Session");
 }
 
 TEST (SupportDiagnosticsPanel, ButtonsInOrderWithTheirLook)
@@ -252,7 +252,7 @@ TEST (SupportDiagnosticsPanel, SaveWritesTheReportOfTheClickWithWindowsLineEnds)
 TEST (SupportDiagnosticsPanel, RendersAtTwoSizes)
 {
     auto hosted = fixedFacts();
-    hosted.hostName = "Bitwig Studio";
+    hosted.hostName = "Harbourline Session";
     hosted.configFolder = juce::File ("/home/user/.config/Pellingworth/Quorvelle");
 
     struct Case

@@ -1,0 +1,437 @@
+#include "editor/PresetCommands.h"
+
+#include "editor/FactoryBank.h"
+#include "editor/presets/ParametersElement.h"
+#include "editor/presets/PresetFileName.h"
+#include "editor/presets/PresetLoader.h"
+#include "editor/presets/UntrustedXml.h"
+
+#include <algorithm>
+
+namespace pellingworth::quorvelle
+{
+namespace
+{
+using ui::presets::Preset;
+using Entry = ui_pro::controls::PresetSelector::Entry;
+
+constexpr const char* kNoPresetName = "-";
+constexpr const char* kNewPresetName = "My Preset";
+constexpr const char* kCopySuffix = " Copy";
+
+juce::String utf8 (const std::string& text)
+{
+    return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+}
+
+Preset factoryRow (const FactoryPreset& preset)
+{
+    Preset row;
+    row.name = preset.name.toStdString();
+    row.description = preset.description.toStdString();
+    row.kind = Preset::kFactory;
+    return row;
+}
+
+Entry makeEntry (int id, const Preset& preset, bool current)
+{
+    const bool factory = preset.kind == Preset::kFactory;
+    Entry entry;
+    entry.id = id;
+    entry.name = utf8 (preset.name);
+    entry.source = factory ? Preset::kFactory : Preset::kUser;
+    entry.current = current;
+    entry.favourite = preset.favourite;
+    entry.category = factory ? "Factory" : "User";
+    entry.author = PresetCommands::kAuthor;
+    entry.mode = factory ? "Stereo" : "User";
+    entry.description = utf8 (preset.description);
+    return entry;
+}
+
+// The parameters stored in a preset file, or an invalid tree.
+juce::ValueTree storedParameters (const juce::File& presetFile)
+{
+    const auto document = UntrustedXml::readFile (presetFile);
+    const auto parameters = document != nullptr ? extractParametersElement (*document) : nullptr;
+    return parameters != nullptr ? juce::ValueTree::fromXml (*parameters) : juce::ValueTree();
+}
+} // namespace
+
+PresetCommands::PresetCommands (QuorvelleCore& coreToUse, ui_pro::controls::PresetSelector& selectorToFill,
+                                juce::File presetsFolder, juce::File exportStartFolder, Seams seamsToUse)
+    : core (coreToUse),
+      selector (selectorToFill),
+      files (std::move (presetsFolder)),
+      exportFolder (std::move (exportStartFolder)),
+      seams (seamsToUse)
+{
+}
+
+PresetCommands::~PresetCommands() = default;
+
+void PresetCommands::connectSelector()
+{
+    selector.onInit = [this] {
+        if (resetToInit != nullptr)
+            resetToInit();
+    };
+    selector.onPrevious = [this] { stepPreset (-1); };
+    selector.onNext = [this] { stepPreset (1); };
+    selector.onLoad = [this] (int row) { loadVisiblePreset (row); };
+    selector.onSave = [this] { saveCurrentPreset(); };
+    selector.onSaveAs = [this] { savePresetAs(); };
+    selector.onRename = [this] (int row) { renamePreset (row); };
+    selector.onDuplicate = [this] (int row) { duplicatePreset (row); };
+    selector.onDelete = [this] (int row) { deletePreset (row); };
+    selector.onImport = [this] { importPreset(); };
+    selector.onExport = [this] (int row) { exportPreset (row); };
+}
+
+void PresetCommands::setupPresets()
+{
+    std::vector<Preset> presets;
+    std::vector<juce::File> ownFiles;
+
+    for (const auto& preset : getFactoryPresets())
+    {
+        presets.push_back (factoryRow (preset));
+        ownFiles.emplace_back();
+    }
+
+    for (auto& scanned : files.scan())
+    {
+        presets.push_back (std::move (scanned.preset));
+        ownFiles.push_back (scanned.file);
+    }
+
+    rowFiles = std::move (ownFiles);
+    model.onChanged = nullptr;
+    model.replacePresets (std::move (presets));
+
+    if (currentPresetIndex < 0)
+        currentPresetIndex = indexOfVisiblePreset (kInitPresetName);
+
+    model.loadHandler = [this] (const Preset& preset, juce::AudioProcessor&) {
+        const auto visible = model.visiblePresets();
+        const auto found = std::find (visible.begin(), visible.end(), &preset);
+
+        if (found != visible.end())
+            applyRow (static_cast<int> (std::distance (visible.begin(), found)));
+
+        return true;
+    };
+    model.onChanged = [this] { rebuildPresetList(); };
+    rebuildPresetList();
+}
+
+void PresetCommands::rebuildPresetList()
+{
+    const auto visible = model.visiblePresets();
+    std::vector<Entry> rows;
+    rows.reserve (visible.size());
+
+    for (const auto* preset : visible)
+        if (preset != nullptr)
+            rows.push_back (makeEntry (static_cast<int> (rows.size()), *preset, static_cast<int> (rows.size()) == currentPresetIndex));
+
+    const auto count = static_cast<int> (rows.size());
+    const auto currentName = currentPresetIndex >= 0 && currentPresetIndex < count ? rows[static_cast<size_t> (currentPresetIndex)].name
+                                                                                    : juce::String (kNoPresetName);
+    selector.setPresets (std::move (rows));
+    selector.setCurrentPreset (juce::jmax (currentPresetIndex, 0), count, currentName);
+
+    if (onCurrentNameChanged != nullptr)
+        onCurrentNameChanged (currentName);
+}
+
+int PresetCommands::getNumRows() const
+{
+    return static_cast<int> (model.visiblePresets().size());
+}
+
+const Preset* PresetCommands::presetAt (int row) const
+{
+    const auto visible = model.visiblePresets();
+    return row >= 0 && row < static_cast<int> (visible.size()) ? visible[static_cast<size_t> (row)] : nullptr;
+}
+
+juce::File PresetCommands::getRowFile (int row) const
+{
+    return row >= 0 && row < static_cast<int> (rowFiles.size()) ? rowFiles[static_cast<size_t> (row)] : juce::File();
+}
+
+bool PresetCommands::isUserRow (int row) const
+{
+    const auto* preset = presetAt (row);
+    return preset != nullptr && preset->kind != Preset::kFactory && getRowFile (row) != juce::File();
+}
+
+juce::String PresetCommands::rowName (int row) const
+{
+    const auto* preset = presetAt (row);
+    return preset != nullptr ? utf8 (preset->name) : juce::String();
+}
+
+int PresetCommands::indexOfVisiblePreset (const juce::String& name) const
+{
+    const auto visible = model.visiblePresets();
+
+    for (size_t i = 0; i < visible.size(); ++i)
+        if (visible[i] != nullptr && utf8 (visible[i]->name) == name)
+            return static_cast<int> (i);
+
+    return -1;
+}
+
+int PresetCommands::indexOfFile (const juce::File& file) const
+{
+    if (file == juce::File())
+        return -1;
+
+    for (size_t i = 0; i < rowFiles.size(); ++i)
+        if (rowFiles[i] == file)
+            return static_cast<int> (i);
+
+    return -1;
+}
+
+PresetCommands::RowIdentity PresetCommands::identityOf (int row) const
+{
+    return { getRowFile (row), rowName (row) };
+}
+
+int PresetCommands::rowOf (const RowIdentity& identity) const
+{
+    return identity.file != juce::File() ? indexOfFile (identity.file) : indexOfVisiblePreset (identity.name);
+}
+
+void PresetCommands::markInitCurrent()
+{
+    currentPresetIndex = indexOfVisiblePreset (kInitPresetName);
+    rebuildPresetList();
+}
+
+juce::ValueTree PresetCommands::currentParameters() const
+{
+    return core.getValueTreeState().copyState();
+}
+
+void PresetCommands::changeParameters (const std::function<void()>& change)
+{
+    if (whileChangingParameters != nullptr)
+        whileChangingParameters (change);
+    else
+        change();
+}
+
+void PresetCommands::applyRow (int row)
+{
+    const auto* preset = presetAt (row);
+
+    if (preset == nullptr)
+        return;
+
+    if (preset->kind == Preset::kFactory)
+    {
+        const auto name = utf8 (preset->name);
+
+        if (name == kInitPresetName)
+        {
+            if (resetToInit != nullptr)
+                resetToInit();
+        }
+        else
+        {
+            bool applied = false;
+            changeParameters ([this, &applied, &name] { applied = applyFactoryPreset (core.getValueTreeState(), core.getUndoManager(), name); });
+
+            if (applied && onFactoryPresetApplied != nullptr)
+                onFactoryPresetApplied();
+        }
+
+        currentPresetIndex = indexOfVisiblePreset (name);
+    }
+    else
+    {
+        bool loaded = false;
+        changeParameters ([this, &loaded, preset] { loaded = PresetLoader::loadState (utf8 (preset->state), core); });
+
+        if (! loaded)
+            return;
+
+        if (onStateReplaced != nullptr)
+            onStateReplaced();
+
+        // The row itself, not the first of its name: Save must write to the file this sound came from.
+        currentPresetIndex = row;
+    }
+
+    rebuildPresetList();
+}
+
+void PresetCommands::loadVisiblePreset (int row)
+{
+    applyRow (row);
+}
+
+void PresetCommands::stepPreset (int delta)
+{
+    const auto count = getNumRows();
+
+    if (count == 0)
+        return;
+
+    const auto target = currentPresetIndex < 0 ? 0 : ((currentPresetIndex + delta) % count + count) % count;
+    applyRow (target);
+}
+
+void PresetCommands::refreshWithCurrentFile (const juce::File& file)
+{
+    setupPresets();
+    currentPresetIndex = indexOfFile (file);
+    rebuildPresetList();
+}
+
+void PresetCommands::saveCurrentPreset()
+{
+    if (! isUserRow (currentPresetIndex))
+    {
+        if (selector.onSaveAs != nullptr)
+            selector.onSaveAs();
+        return;
+    }
+
+    const auto* preset = presetAt (currentPresetIndex);
+    const auto file = getRowFile (currentPresetIndex);
+    PresetFiles::writeTo (file, utf8 (preset->name), utf8 (preset->description), currentParameters());
+    refreshWithCurrentFile (file);
+}
+
+void PresetCommands::savePresetAs()
+{
+    seams.namePrompt.ask ("Save Preset As", kNewPresetName, [self = juce::WeakReference<PresetCommands> (this)] (const juce::String& name) {
+        if (self != nullptr)
+            self->refreshWithCurrentFile (self->files.write (name, {}, self->currentParameters()));
+    });
+}
+
+void PresetCommands::renamePreset (int row)
+{
+    if (! isUserRow (row))
+        return;
+
+    const auto oldName = rowName (row);
+    const auto file = getRowFile (row);
+
+    seams.namePrompt.ask ("Rename Preset", oldName, [self = juce::WeakReference<PresetCommands> (this), oldName, file] (const juce::String& newName) {
+        if (self == nullptr || newName == oldName)
+            return;
+
+        auto current = self->identityOf (self->currentPresetIndex);
+        const auto renamed = self->files.rename (file, newName);
+
+        // A renamed current preset stays current under its new file.
+        if (current.file == file && renamed != juce::File())
+            current.file = renamed;
+
+        self->setupPresets();
+        self->currentPresetIndex = self->rowOf (current);
+        self->rebuildPresetList();
+    });
+}
+
+void PresetCommands::duplicatePreset (int row)
+{
+    if (presetAt (row) == nullptr)
+        return;
+
+    // The current row copies the sound on screen; another user row its own stored sound.
+    const bool current = row == currentPresetIndex;
+
+    seams.namePrompt.ask ("Duplicate Preset", rowName (row) + kCopySuffix,
+                          [self = juce::WeakReference<PresetCommands> (this), current, source = getRowFile (row)] (const juce::String& name) {
+                              if (self == nullptr)
+                                  return;
+
+                              const auto parameters = current ? self->currentParameters() : storedParameters (source);
+
+                              if (parameters.isValid())
+                                  self->refreshWithCurrentFile (self->files.write (name, {}, parameters));
+                          });
+}
+
+void PresetCommands::deletePreset (int row)
+{
+    if (! isUserRow (row))
+        return;
+
+    const bool wasCurrent = row == currentPresetIndex;
+    const auto current = identityOf (currentPresetIndex);
+    files.remove (getRowFile (row));
+    setupPresets();
+
+    // Deleting the current preset leaves the sound as it is and marks "Init" current.
+    currentPresetIndex = wasCurrent ? indexOfVisiblePreset (kInitPresetName) : rowOf (current);
+    rebuildPresetList();
+}
+
+void PresetCommands::importPreset()
+{
+    platform::FileDialogs::Request request;
+    request.title = "Import Quorvelle preset";
+    request.patterns = kImportPatterns;
+    request.mode = platform::FileDialogs::Mode::open;
+
+    seams.fileDialogs.choose (request, [self = juce::WeakReference<PresetCommands> (this)] (const juce::File& source) {
+        if (self == nullptr || source == juce::File())
+            return;
+
+        const auto storedName = self->files.import (source);
+
+        if (! storedName.has_value())
+            return;
+
+        // The imported preset is applied as well as listed, so the row marked current holds this sound and a
+        // later Save cannot write other values into its file.
+        self->setupPresets();
+        self->applyRow (self->indexOfFile (self->files.fileForName (*storedName)));
+    });
+}
+
+void PresetCommands::exportPreset (int row)
+{
+    const auto* preset = presetAt (row);
+
+    if (preset == nullptr)
+        return;
+
+    // The current row exports the sound on screen; any other user row its own stored sound. A factory row
+    // that is not current has no stored sound to write.
+    const bool current = row == currentPresetIndex;
+
+    if (! current && ! isUserRow (row))
+        return;
+
+    const auto name = utf8 (preset->name);
+    const auto description = utf8 (preset->description);
+    const auto source = getRowFile (row);
+
+    platform::FileDialogs::Request request;
+    request.title = "Export Quorvelle preset";
+    request.initialFile = exportFolder.getChildFile (sanitisePresetFileName (name) + kPresetFileExtension);
+    request.patterns = kExportPattern;
+    request.mode = platform::FileDialogs::Mode::save;
+
+    seams.fileDialogs.choose (request, [self = juce::WeakReference<PresetCommands> (this), current, source, name, description] (
+                                           const juce::File& target) {
+        if (self == nullptr || target == juce::File())
+            return;
+
+        const auto parameters = current ? self->currentParameters() : storedParameters (source);
+
+        if (parameters.isValid())
+            PresetFiles::writeTo (target, name, description, parameters);
+    });
+}
+} // namespace pellingworth::quorvelle

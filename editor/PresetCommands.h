@@ -1,0 +1,119 @@
+#pragma once
+
+#include "editor/PresetNamePrompt.h"
+#include "editor/presets/PresetFiles.h"
+#include "engine/core/QuorvelleCore.h"
+#include "platform/FileDialogs.h"
+#include "ui/presets/PresetListModel.h"
+#include "ui/presets/PresetSelector.h"
+
+#include <functional>
+#include <vector>
+
+namespace pellingworth::quorvelle
+{
+/** The window's preset list and the preset selector's commands: the factory bank followed by the user preset
+    files, load, previous and next with wrap, save, save as, rename, duplicate, delete, import and export.
+
+    Rows are numbered by their position in the list. A user row remembers the file it was scanned from, and
+    every command on a row acts on that file, never on another preset that merely shares its name or stem.
+    Dialog answers arrive later and are dropped once this object is gone. Message thread only. */
+class PresetCommands
+{
+public:
+    static constexpr const char* kAuthor = "Pellingworth";
+    static constexpr const char* kImportPatterns = "*.quorvellepreset;*.xml;*.preset";
+    static constexpr const char* kExportPattern = "*.quorvellepreset";
+
+    struct Seams
+    {
+        platform::FileDialogs& fileDialogs;
+        PresetNamePrompt& namePrompt;
+    };
+
+    /** @param presetsFolder  the user presets' folder (see getPresetsFolder)
+        @param exportFolder   where the export dialog starts (the user's home) */
+    PresetCommands (QuorvelleCore& core, ui_pro::controls::PresetSelector& selector, juce::File presetsFolder,
+                    juce::File exportFolder, Seams seams);
+    ~PresetCommands();
+
+    /** The window's reset of every parameter to its default as one undo step; "Init" and the selector's INIT
+        run it. The window then calls markInitCurrent. */
+    std::function<void()> resetToInit;
+
+    /** Runs a step that changes many parameters at once (a preset being applied); the window holds its own
+        reactions to single changes meanwhile. The step runs directly when this is not set. */
+    std::function<void (const std::function<void()>&)> whileChangingParameters;
+
+    /** After a factory preset changed the parameters as one undo step: the window lets that undo restore
+        the routing and refreshes. */
+    std::function<void()> onFactoryPresetApplied;
+
+    /** After a user preset replaced the whole parameter tree (the undo history is empty then). */
+    std::function<void()> onStateReplaced;
+
+    /** The current preset's name ("-" when none), for the header. */
+    std::function<void (const juce::String&)> onCurrentNameChanged;
+
+    /** Sets every selector callback to its command. */
+    void connectSelector();
+
+    /** Refills the list from the factory bank and the presets folder and rebuilds the rows. */
+    void setupPresets();
+    void rebuildPresetList();
+
+    /** The first row of that name (case counts), or -1. */
+    int indexOfVisiblePreset (const juce::String& name) const;
+
+    /** "Init" becomes the current row; the parameters are the caller's business. */
+    void markInitCurrent();
+
+    void loadVisiblePreset (int row);
+    void stepPreset (int delta);
+    void saveCurrentPreset();
+    void savePresetAs();
+    void renamePreset (int row);
+    void duplicatePreset (int row);
+    void deletePreset (int row);
+    void importPreset();
+    void exportPreset (int row);
+
+    int getCurrentPresetIndex() const noexcept { return currentPresetIndex; }
+    const ui::presets::PresetListModel& getModel() const noexcept { return model; }
+    int getNumRows() const;
+    /** The file a user row was scanned from; empty for a factory row or no row. */
+    juce::File getRowFile (int row) const;
+
+private:
+    /** What a row stands for across a rescan: a user preset's file, or a factory preset's name. */
+    struct RowIdentity
+    {
+        juce::File file;
+        juce::String name;
+    };
+
+    RowIdentity identityOf (int row) const;
+    int rowOf (const RowIdentity& identity) const;
+    const ui::presets::Preset* presetAt (int row) const;
+    bool isUserRow (int row) const;
+    juce::String rowName (int row) const;
+    int indexOfFile (const juce::File& file) const;
+    void applyRow (int row);
+    /** Rescans, then makes the row of that file current (or -1 when the file is not listed). */
+    void refreshWithCurrentFile (const juce::File& file);
+    juce::ValueTree currentParameters() const;
+    void changeParameters (const std::function<void()>& change);
+
+    QuorvelleCore& core;
+    ui_pro::controls::PresetSelector& selector;
+    PresetFiles files;
+    juce::File exportFolder;
+    Seams seams;
+    ui::presets::PresetListModel model;
+    std::vector<juce::File> rowFiles; // per row: the user preset's own file, empty for a factory row
+    int currentPresetIndex = -1;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetCommands)
+    JUCE_DECLARE_NON_COPYABLE (PresetCommands)
+};
+} // namespace pellingworth::quorvelle

@@ -1,0 +1,448 @@
+#include "editor/FactoryBank.h"
+#include "editor/PresetCommands.h"
+#include "editor/presets/PresetDocument.h"
+#include "editor/presets/UntrustedXml.h"
+#include "engine/core/ParameterIds.h"
+#include "platform/UserFolders.h"
+#include "processor/QuorvelleAudioProcessor.h"
+#include "support/ProcessorHarness.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedNamePrompt.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace pellingworth::quorvelle;
+using FileDialogs = pellingworth::platform::FileDialogs;
+namespace platform = pellingworth::platform;
+
+namespace
+{
+constexpr const char* kExtension = ".quorvellepreset";
+
+std::vector<float> plainValues (QuorvelleAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (const auto* id : kParameterIds)
+        values.push_back (ProcessorHarness::getPlain (processor, id));
+    return values;
+}
+
+// Every parameter away from its default; the lanes differ from each other unless link is on.
+void setDistinctValues (QuorvelleAudioProcessor& processor, bool link, float offset)
+{
+    ProcessorHarness::setPlain (processor, "link", link ? 1.0f : 0.0f);
+    for (size_t i = 0; i < kParameterIds.size(); ++i)
+        if (static_cast<ParamIndex> (i) != ParamIndex::link)
+            processor.getValueTreeState().getParameter (kParameterIds[i])->setValueNotifyingHost (
+                std::fmod (0.13f + offset + 0.071f * static_cast<float> (i), 1.0f));
+}
+
+// A preset document holding one distinctive hum level.
+juce::String presetText (const juce::String& name, float humLevel1)
+{
+    return "<QuorvellePreset name=\"" + name + "\" description=\"kept\" created=\"2026-01-01T00:00:00.000Z\">"
+           "<Parameters><PARAM id=\"humLevel1\" value=\"" + juce::String (humLevel1) + "\"/>"
+           "<PARAM id=\"link\" value=\"0.0\"/></Parameters></QuorvellePreset>";
+}
+
+// The humLevel1 a preset file stores, or NaN.
+float storedHumLevel (const juce::File& file)
+{
+    const auto document = UntrustedXml::readFile (file);
+    if (document == nullptr)
+        return std::numeric_limits<float>::quiet_NaN();
+    for (const auto* parameters : document->getChildWithTagNameIterator ("Parameters"))
+        for (const auto* param : parameters->getChildWithTagNameIterator ("PARAM"))
+            if (param->getStringAttribute ("id") == "humLevel1")
+                return static_cast<float> (param->getDoubleAttribute ("value"));
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+// The window's side of the preset commands, with a scripted prompt and file dialogs, in the test's HOME.
+class PresetCommandsTest : public testing::Test
+{
+public:
+    void SetUp() override
+    {
+        folder = getPresetsFolder();
+        folder.deleteRecursively();
+        folder.createDirectory();
+        commands = std::make_unique<PresetCommands> (processor.getCore(), selector, folder, platform::UserFolders::userHome(),
+                                                     PresetCommands::Seams { dialogs, prompt });
+        commands->resetToInit = [this] {
+            resetParametersToDefaults (processor.getValueTreeState(), processor.getUndoManager());
+            commands->markInitCurrent();
+        };
+        commands->onFactoryPresetApplied = [this] { ++factoryApplied; };
+        commands->onStateReplaced = [this] { ++stateReplaced; };
+        commands->onCurrentNameChanged = [this] (const juce::String& name) { statusText = name; };
+        commands->connectSelector();
+        commands->setupPresets();
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File writeFile (const juce::String& fileName, const juce::String& text)
+    {
+        const auto file = folder.getChildFile (fileName);
+        EXPECT_TRUE (file.replaceWithText (text));
+        commands->setupPresets();
+        return file;
+    }
+
+    juce::StringArray rowNames() const
+    {
+        juce::StringArray names;
+        for (const auto& entry : selector.getEntries())
+            names.add (entry.name);
+        return names;
+    }
+
+    juce::StringArray fileNames() const
+    {
+        juce::StringArray names;
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            names.add (file.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    int row (const juce::String& name) const { return commands->indexOfVisiblePreset (name); }
+    juce::String currentName() const { return selector.getCurrentName(); }
+
+    QuorvelleAudioProcessor processor;
+    pellingworth::ui_pro::controls::PresetSelector selector;
+    quorvelle_test::ScriptedFileDialogs dialogs;
+    quorvelle_test::ScriptedNamePrompt prompt;
+    juce::File folder;
+    std::unique_ptr<PresetCommands> commands;
+    int factoryApplied = 0;
+    int stateReplaced = 0;
+    juce::String statusText;
+};
+} // namespace
+
+TEST_F (PresetCommandsTest, FactoryBankThenUserFilesAsSelectorRows)
+{
+    writeFile ("zeta.quorvellepreset", presetText ("Zeta", -20.0f));
+    writeFile ("Alpha.quorvellepreset", presetText ("Alpha", -21.0f));
+
+    EXPECT_EQ (rowNames(), juce::StringArray ({ "Init", "Console Bed", "PSU Buzz", "Broadcast Snow", "Alpha", "Zeta" }));
+    EXPECT_EQ (commands->getCurrentPresetIndex(), 0);
+    EXPECT_EQ (selector.getCurrentIndex(), 0);
+    EXPECT_EQ (selector.getPresetCount(), 6);
+    EXPECT_EQ (currentName(), "Init");
+    EXPECT_EQ (statusText, "Init");
+
+    const auto& entries = selector.getEntries();
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto& entry = entries[static_cast<size_t> (i)];
+        const bool factory = i < kNumFactoryPresets;
+        EXPECT_EQ (entry.id, i);
+        EXPECT_EQ (entry.source, factory ? 1 : 2) << entry.name;
+        EXPECT_EQ (entry.current, i == 0) << entry.name;
+        EXPECT_EQ (entry.category, factory ? "Factory" : "User") << entry.name;
+        EXPECT_EQ (entry.mode, factory ? "Stereo" : "User") << entry.name;
+        EXPECT_EQ (entry.author, "Pellingworth");
+        EXPECT_FALSE (entry.favourite);
+        EXPECT_FALSE (entry.recent);
+    }
+    EXPECT_EQ (entries[1].description, getFactoryPresets()[1].description);
+    EXPECT_EQ (entries[4].description, "kept");
+}
+
+TEST_F (PresetCommandsTest, PreviousAndNextWrap)
+{
+    struct Step
+    {
+        const char* from;
+        int delta;
+        const char* to;
+    };
+    const Step factoryOnly[] = { { "Broadcast Snow", 1, "Init" }, { "Init", -1, "Broadcast Snow" }, { "Console Bed", 1, "PSU Buzz" },
+                                 { "PSU Buzz", -1, "Console Bed" } };
+
+    for (const auto& step : factoryOnly)
+    {
+        commands->loadVisiblePreset (row (step.from));
+        selector.triggerNext(); // the selector's arrows run the commands
+        selector.triggerPrevious();
+        ASSERT_EQ (currentName(), step.from);
+        commands->stepPreset (step.delta);
+        EXPECT_EQ (currentName(), step.to) << step.from << " " << step.delta;
+    }
+
+    writeFile ("Last.quorvellepreset", presetText ("Last", -22.0f));
+    commands->loadVisiblePreset (row ("Last"));
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -22.0f);
+    commands->stepPreset (1);
+    EXPECT_EQ (currentName(), "Init");
+    commands->stepPreset (-1);
+    EXPECT_EQ (currentName(), "Last");
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -22.0f);
+}
+
+TEST_F (PresetCommandsTest, WithNoCurrentPresetBothArrowsApplyTheFirstRow)
+{
+    for (const int delta : { -1, 1 })
+    {
+        // A preset folder that cannot be written leaves Save As without a row: no preset is current.
+        const auto blocked = folder.getChildFile ("not-a-folder");
+        ASSERT_TRUE (blocked.replaceWithText ("x"));
+        PresetCommands unwritable (processor.getCore(), selector, blocked.getChildFile ("presets"), {}, { dialogs, prompt });
+        unwritable.setupPresets();
+        unwritable.loadVisiblePreset (2);
+        unwritable.savePresetAs();
+        ASSERT_TRUE (prompt.accept ("Lost"));
+        ASSERT_EQ (unwritable.getCurrentPresetIndex(), -1);
+        EXPECT_EQ (selector.getCurrentName(), "-");
+        EXPECT_EQ (selector.getCurrentIndex(), 0);
+
+        unwritable.stepPreset (delta);
+        EXPECT_EQ (unwritable.getCurrentPresetIndex(), 0) << delta;
+        blocked.deleteFile();
+    }
+}
+
+TEST_F (PresetCommandsTest, EachCommandOnDiskAndAsCurrentRow)
+{
+    using Rig = PresetCommandsTest;
+    struct Case
+    {
+        const char* name;
+        std::function<void (Rig&)> run;
+        juce::StringArray files;
+        const char* current;
+        const char* promptTitle; // "" when no prompt is expected
+        const char* promptName;
+    };
+
+    const auto startWithBass = [] (Rig& rig) {
+        rig.writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+        rig.commands->loadVisiblePreset (rig.row ("Bass"));
+    };
+
+    const Case cases[] = {
+        { "save as trims the name", [] (Rig& rig) { rig.selector.triggerSaveAs(); rig.prompt.accept ("  Bass  "); },
+          { "Bass.quorvellepreset" }, "Bass", "Save Preset As", "My Preset" },
+        { "save with a factory preset asks for a name", [] (Rig& rig) {
+              rig.commands->loadVisiblePreset (rig.row ("PSU Buzz"));
+              rig.selector.triggerSave();
+              rig.prompt.accept ("Buzz Copy"); },
+          { "Buzz Copy.quorvellepreset" }, "Buzz Copy", "Save Preset As", "My Preset" },
+        { "save as cancelled", [] (Rig& rig) { rig.commands->savePresetAs(); rig.prompt.cancel(); }, {}, "Init", "Save Preset As", "My Preset" },
+        { "save as with a blank name", [] (Rig& rig) { rig.commands->savePresetAs(); rig.prompt.accept ("   "); }, {}, "Init", "Save Preset As", "My Preset" },
+        { "save writes the current preset's own file", [startWithBass] (Rig& rig) {
+              startWithBass (rig);
+              ProcessorHarness::setPlain (rig.processor, "humLevel1", -12.0f);
+              rig.selector.triggerSave(); },
+          { "Bass.quorvellepreset" }, "Bass", "", "" },
+        { "rename the selected row", [startWithBass] (Rig& rig) {
+              startWithBass (rig);
+              rig.selector.selectEntry (rig.row ("Bass"));
+              rig.selector.triggerRename();
+              rig.prompt.accept ("Lead"); },
+          { "Lead.quorvellepreset" }, "Lead", "Rename Preset", "Bass" },
+        { "rename to the same name", [startWithBass] (Rig& rig) {
+              startWithBass (rig);
+              rig.commands->renamePreset (rig.row ("Bass"));
+              rig.prompt.accept ("Bass"); },
+          { "Bass.quorvellepreset" }, "Bass", "Rename Preset", "Bass" },
+        { "rename a factory preset does nothing", [] (Rig& rig) { rig.commands->renamePreset (rig.row ("PSU Buzz")); }, {}, "Init", "", "" },
+        { "duplicate a factory preset", [] (Rig& rig) {
+              rig.commands->loadVisiblePreset (rig.row ("PSU Buzz"));
+              rig.commands->duplicatePreset (rig.row ("PSU Buzz"));
+              rig.prompt.accept ("PSU Buzz Copy"); },
+          { "PSU Buzz Copy.quorvellepreset" }, "PSU Buzz Copy", "Duplicate Preset", "PSU Buzz Copy" },
+        { "delete the current preset keeps the sound and marks Init", [startWithBass] (Rig& rig) {
+              startWithBass (rig);
+              rig.selector.selectEntry (rig.row ("Bass"));
+              rig.selector.triggerDelete(); },
+          {}, "Init", "", "" },
+        { "delete another row keeps the current one", [startWithBass] (Rig& rig) {
+              rig.writeFile ("Alto.quorvellepreset", presetText ("Alto", -26.0f));
+              startWithBass (rig);
+              rig.commands->deletePreset (rig.row ("Alto")); },
+          { "Bass.quorvellepreset" }, "Bass", "", "" },
+        { "delete a factory preset does nothing", [] (Rig& rig) { rig.commands->deletePreset (rig.row ("Console Bed")); }, {}, "Init", "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        commands->resetToInit();
+        commands->setupPresets();
+        prompt.questions.clear();
+
+        c.run (*this);
+
+        EXPECT_EQ (fileNames(), c.files);
+        EXPECT_EQ (currentName(), c.current);
+        EXPECT_EQ (statusText, c.current);
+        EXPECT_FALSE (prompt.isOpen());
+
+        if (juce::String (c.promptTitle).isEmpty())
+        {
+            EXPECT_TRUE (prompt.questions.empty());
+        }
+        else
+        {
+            ASSERT_EQ (prompt.questions.size(), 1u);
+            EXPECT_EQ (prompt.questions[0].title, c.promptTitle);
+            EXPECT_EQ (prompt.questions[0].initialName, c.promptName);
+        }
+    }
+}
+
+TEST_F (PresetCommandsTest, SaveKeepsTheDescriptionAndDeleteLeavesTheSound)
+{
+    const auto file = writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+    commands->loadVisiblePreset (row ("Bass"));
+    ProcessorHarness::setPlain (processor, "humLevel1", -12.0f);
+    commands->saveCurrentPreset();
+
+    EXPECT_FLOAT_EQ (storedHumLevel (file), -12.0f);
+    EXPECT_EQ (UntrustedXml::readFile (file)->getStringAttribute ("description"), "kept");
+
+    const auto before = plainValues (processor);
+    commands->deletePreset (row ("Bass"));
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (plainValues (processor), before);
+}
+
+TEST_F (PresetCommandsTest, RowsActOnTheirOwnFileNotOnAnotherOfTheSameName)
+{
+    // Two presets named "Bass": one in its name's file, one copied in by hand under another file name.
+    const auto own = writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+    const auto copied = writeFile ("copied in.quorvellepreset", presetText ("Bass", -31.0f));
+    const int copiedRow = 5; // "Bass…" sorts before "copied in…"
+    ASSERT_EQ (commands->getRowFile (copiedRow), copied);
+
+    commands->loadVisiblePreset (copiedRow);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -31.0f);
+    EXPECT_EQ (commands->getCurrentPresetIndex(), copiedRow);
+
+    ProcessorHarness::setPlain (processor, "humLevel1", -30.0f);
+    commands->saveCurrentPreset();
+    EXPECT_FLOAT_EQ (storedHumLevel (copied), -30.0f);
+    EXPECT_FLOAT_EQ (storedHumLevel (own), -25.0f);
+
+    commands->renamePreset (commands->getCurrentPresetIndex());
+    ASSERT_TRUE (prompt.accept ("Sub"));
+    EXPECT_FALSE (copied.exists());
+    EXPECT_FLOAT_EQ (storedHumLevel (own), -25.0f);
+    EXPECT_EQ (currentName(), "Sub");
+
+    commands->deletePreset (row ("Sub"));
+    EXPECT_TRUE (own.existsAsFile());
+    EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass.quorvellepreset" }));
+}
+
+TEST_F (PresetCommandsTest, UserPresetWithLinkOffLoadsExactlyAndClearsTheHistory)
+{
+    setDistinctValues (processor, false, 0.0f);
+    const auto saved = plainValues (processor);
+    ASSERT_NE (saved[static_cast<size_t> (ParamIndex::humLevel1)], saved[static_cast<size_t> (ParamIndex::humLevel2)]);
+    commands->savePresetAs();
+    ASSERT_TRUE (prompt.accept ("Wide"));
+
+    commands->loadVisiblePreset (row ("Console Bed"));
+    EXPECT_EQ (factoryApplied, 1);
+    ASSERT_NE (plainValues (processor), saved);
+
+    commands->loadVisiblePreset (row ("Wide"));
+    EXPECT_EQ (plainValues (processor), saved);
+    EXPECT_EQ (stateReplaced, 1);
+    EXPECT_EQ (currentName(), "Wide");
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
+}
+
+TEST_F (PresetCommandsTest, ImportAppliesThePresetSoSaveKeepsItsValues)
+{
+    const auto outside = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Outside Import.xml");
+    ASSERT_TRUE (outside.replaceWithText (presetText ("Imported", -19.0f)));
+    writeFile ("Imported.quorvellepreset", presetText ("Imported", -40.0f)); // taken: the import becomes "Imported 2"
+    ProcessorHarness::setPlain (processor, "humLevel1", -50.0f);
+
+    selector.triggerImport();
+    ASSERT_EQ (dialogs.requests.size(), 1u);
+    EXPECT_EQ (dialogs.requests[0].title, "Import Quorvelle preset");
+    EXPECT_EQ (dialogs.requests[0].patterns, "*.quorvellepreset;*.xml;*.preset");
+    EXPECT_EQ (dialogs.requests[0].mode, FileDialogs::Mode::open);
+    EXPECT_EQ (dialogs.requests[0].initialFile, juce::File());
+    ASSERT_TRUE (dialogs.answer (outside));
+
+    EXPECT_EQ (currentName(), "Imported 2");
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -19.0f);
+
+    commands->saveCurrentPreset();
+    EXPECT_FLOAT_EQ (storedHumLevel (folder.getChildFile ("Imported 2.quorvellepreset")), -19.0f);
+    EXPECT_FLOAT_EQ (storedHumLevel (folder.getChildFile ("Imported.quorvellepreset")), -40.0f);
+
+    // A cancelled dialog or a file without parameters changes nothing.
+    const auto rows = rowNames();
+    commands->importPreset();
+    ASSERT_TRUE (dialogs.answer ({}));
+    ASSERT_TRUE (outside.replaceWithText ("<svg/>"));
+    commands->importPreset();
+    ASSERT_TRUE (dialogs.answer (outside));
+    EXPECT_EQ (rowNames(), rows);
+    EXPECT_EQ (currentName(), "Imported 2");
+    outside.deleteFile();
+}
+
+TEST_F (PresetCommandsTest, ExportWritesTheChosenFileWithTheRowsName)
+{
+    const auto home = platform::UserFolders::userHome();
+    writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+    commands->loadVisiblePreset (row ("PSU Buzz"));
+
+    struct Case
+    {
+        const char* row;
+        const char* offered;
+        float humLevel1;
+    };
+    // The current row writes the sound on screen; another user row its own stored sound.
+    const Case cases[] = { { "PSU Buzz", "PSU Buzz.quorvellepreset", -30.0f }, { "Bass", "Bass.quorvellepreset", -25.0f } };
+
+    for (const auto& c : cases)
+    {
+        dialogs.requests.clear();
+        selector.selectEntry (row (c.row));
+        selector.triggerExport();
+        ASSERT_EQ (dialogs.requests.size(), 1u) << c.row;
+        EXPECT_EQ (dialogs.requests[0].title, "Export Quorvelle preset");
+        EXPECT_EQ (dialogs.requests[0].patterns, "*.quorvellepreset");
+        EXPECT_EQ (dialogs.requests[0].mode, FileDialogs::Mode::save);
+        EXPECT_EQ (dialogs.requests[0].initialFile, home.getChildFile (c.offered));
+
+        const auto target = home.getChildFile ("exported").getChildFile (c.offered);
+        target.getParentDirectory().createDirectory();
+        ASSERT_TRUE (dialogs.answer (target));
+        EXPECT_FLOAT_EQ (storedHumLevel (target), c.humLevel1) << c.row;
+        EXPECT_EQ (UntrustedXml::readFile (target)->getStringAttribute ("name"), c.row);
+    }
+
+    EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass.quorvellepreset" })); // the list is not touched
+    home.getChildFile ("exported").deleteRecursively();
+}
+
+TEST_F (PresetCommandsTest, AnswersAfterTheCommandsAreGoneDoNothing)
+{
+    commands->savePresetAs();
+    commands.reset();
+    EXPECT_TRUE (prompt.accept ("Late"));
+
+    commands = std::make_unique<PresetCommands> (processor.getCore(), selector, folder, juce::File(), PresetCommands::Seams { dialogs, prompt });
+    commands->importPreset();
+    commands.reset();
+    EXPECT_TRUE (dialogs.answer (folder.getChildFile ("whatever.xml")));
+    EXPECT_EQ (fileNames(), juce::StringArray());
+}
