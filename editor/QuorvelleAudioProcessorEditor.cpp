@@ -144,6 +144,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                           LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } },
       presetCommands (processorToEdit.getCore(), presetSelector, pellingworth::quorvelle::getPresetsFolder(),
                       pellingworth::platform::UserFolders::userHome(), { *seams.fileDialogs, *seams.namePrompt }),
+      headerMenu (*seams.linkOpener),
+      supportPanelHost (overlay, processorToEdit, *seams.machineFacts, { *seams.clipboard, *seams.linkOpener, *seams.fileDialogs, *seams.clock }),
       stateCommands (processorToEdit.getCore(), *seams.clipboard)
 {
     // Faces that only change with their size are drawn once into an image at the display scale.
@@ -247,6 +249,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     footer.setSlot (&cpuUsage, kCpuUsageSlot);
 
     connectPresetCommands();
+    buildHeaderMenu();
 
     versionLabel.setText ("v" + product.version, juce::dontSendNotification);
     versionLabel.setColour (juce::Label::textColourId, style::paletteTokens().primaryText);
@@ -1037,4 +1040,19 @@ void QuorvelleAudioProcessorEditor::connectPresetCommands()
     presetCommands.onCurrentNameChanged = [this] (const juce::String& name) { header.setStatusText (name); };
     presetCommands.connectSelector();
     presetCommands.setupPresets();
+}
+
+void QuorvelleAudioProcessorEditor::buildHeaderMenu()
+{
+    menu.setItems (pellingworth::quorvelle::HeaderMenu::buildItems (getProductInfo()));
+    menu.onItemChosen = [this] (const pellingworth::ui_pro::controls::MenuItem& item) { return headerMenu.handleItem (item); };
+    headerMenu.onReset = [this] { resetToInit(); };
+    headerMenu.onSupport = [this] { openSupportPanel(); };
+    supportPanelHost.onResetDsp = [this] { resetToInit(); };
+    overlay.onPanelClosed = [this] (juce::Component* panel) { supportPanelHost.panelClosed (panel); };
+}
+
+void QuorvelleAudioProcessorEditor::openSupportPanel()
+{
+    supportPanelHost.open();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorSeams.h"
+#include "editor/HeaderMenu.h"
 #include "editor/LaneControlPanel.h"
 #include "editor/LanePanel.h"
 #include "editor/ParameterChangeInbox.h"
@@ -8,6 +9,7 @@
 #include "editor/QuorvelleMixCluster.h"
 #include "editor/SpectrumChartView.h"
 #include "editor/StateCommands.h"
+#include "editor/SupportPanelHost.h"
 #include "editor/WindowDialogs.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "ui/chrome/ResizeHandleLookAndFeel.h"
@@ -100,6 +102,8 @@ public:
     void pasteStateFromClipboard();
     void switchABSlot (pellingworth::ui_pro::controls::ABSlot slot);
     void resetToInit();
+    /** Slides the support panel in with the facts of this moment, unless it is already there. */
+    void openSupportPanel();
 
     /** Linear meter level for a level in dB: nothing at or below -60 dB, full at 0 dB and above. */
     static float meterLevelFromDb (float db) noexcept;
@@ -125,6 +129,8 @@ public:
     QuorvelleMixCluster* getMixCluster() noexcept { return mixCluster.get(); }
     pellingworth::ui_pro::controls::PresetSelector& getPresetSelector() noexcept { return presetSelector; }
     pellingworth::quorvelle::PresetCommands& getPresetCommands() noexcept { return presetCommands; }
+    /** The support panel while it is open or sliding out, else null. */
+    pellingworth::ui_pro::controls::SupportDiagnosticsPanel* getSupportPanel() const noexcept { return supportPanelHost.getPanel(); }
     pellingworth::ui_pro::overlays::SlideInOverlay& getOverlay() noexcept { return overlay; }
     pellingworth::ui_pro::controls::UndoRedoControl& getUndoRedo() noexcept { return undoRedo; }
     pellingworth::ui_pro::controls::ABControl& getABControl() noexcept { return abControl; }
@@ -211,6 +217,11 @@ private:
     // The preset list and its commands (after the selector they drive).
     pellingworth::quorvelle::PresetCommands presetCommands;
     void connectPresetCommands();
+
+    // The header menu and the support panel it opens.
+    pellingworth::quorvelle::HeaderMenu headerMenu;
+    pellingworth::quorvelle::SupportPanelHost supportPanelHost;
+    void buildHeaderMenu();
 
     // Undo and redo may change "link" and "msMode" only right after the user touched those buttons.
     bool undoMark = false;

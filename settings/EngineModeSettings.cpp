@@ -1,6 +1,7 @@
 #include "settings/EngineModeSettings.h"
 
 #include "platform/UserFolders.h"
+#include "settings/StrictJson.h"
 
 #include <cmath>
 #include <limits>
@@ -58,7 +59,7 @@ std::optional<ModeFileContents> readModeFile (const juce::File& file)
 
     const auto text = file.loadFileAsString();
 
-    if (text.trim().isEmpty())
+    if (! StrictJson::isWellFormed (text))
         return std::nullopt;
 
     juce::var parsed;

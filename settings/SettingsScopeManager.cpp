@@ -1,6 +1,7 @@
 #include "settings/SettingsScopeManager.h"
 
 #include "platform/UserFolders.h"
+#include "settings/PropertiesFileCheck.h"
 
 namespace pellingworth::ui::settings
 {
@@ -158,6 +159,11 @@ int SettingsScopeManager::getScope() const
 juce::File SettingsScopeManager::getScopeFile() const
 {
     const std::lock_guard<std::mutex> guard (stateLock);
+    return currentScopeFile();
+}
+
+juce::File SettingsScopeManager::currentScopeFile() const
+{
     return scopeFileFor (optionsOverride.value_or (defaultOptions()));
 }
 
@@ -234,6 +240,9 @@ void SettingsScopeManager::saveLocked()
     if (scopeFile == nullptr)
         openScopeFile (true);
 
+    if (scopeFile == nullptr)
+        return;
+
     scopeFile->setValue (kScopeKey, scope);
     scopeFile->saveIfNeeded();
     lastModificationTime = scopeFileModificationTime();
@@ -245,14 +254,12 @@ void SettingsScopeManager::pollFile()
 
     {
         const std::lock_guard<std::mutex> guard (stateLock);
+        const auto file = currentScopeFile();
 
-        if (scopeFile == nullptr)
-            openScopeFile (false);
-
-        if (scopeFile == nullptr || ! scopeFile->getFile().existsAsFile())
+        if (! file.existsAsFile())
             return;
 
-        const auto modified = scopeFile->getFile().getLastModificationTime();
+        const auto modified = file.getLastModificationTime();
 
         if (modified == lastModificationTime)
             return;
@@ -271,12 +278,15 @@ void SettingsScopeManager::openScopeFile (bool create)
 {
     const auto options = optionsOverride.value_or (defaultOptions());
     const auto file = scopeFileFor (options);
+    scopeFile.reset();
+
+    // A file JUCE's reader cannot take safely is never opened; a save replaces it with a fresh one.
+    if (! PropertiesFileCheck::isSafeToRead (file) && ! (create && file.deleteFile()))
+        return;
 
     // Reading never writes: a file that is not there stays absent until a save.
     if (create || file.existsAsFile())
         scopeFile = std::make_unique<juce::PropertiesFile> (file, options);
-    else
-        scopeFile.reset();
 }
 
 void SettingsScopeManager::readScope()
@@ -286,6 +296,8 @@ void SettingsScopeManager::readScope()
 
     if (scopeFile != nullptr)
         scope = scopeFromStoredText (scopeFile->getValue (kScopeKey));
+    else if (currentScopeFile().existsAsFile())
+        scope = 0; // there, but not safe to read: as good as garbled
 }
 
 void SettingsScopeManager::reopenAndReadScope()
@@ -296,7 +308,7 @@ void SettingsScopeManager::reopenAndReadScope()
 
 juce::Time SettingsScopeManager::scopeFileModificationTime() const
 {
-    const auto file = scopeFile != nullptr ? scopeFile->getFile() : juce::File();
+    const auto file = currentScopeFile();
     return file.existsAsFile() ? file.getLastModificationTime() : juce::Time();
 }
 

@@ -82,6 +82,7 @@ private:
     void timerCallback (int timerId) override;
     void saveLocked();
     void pollFile();
+    juce::File currentScopeFile() const;
     void openScopeFile (bool create);
     void readScope();
     void reopenAndReadScope();

@@ -29,8 +29,9 @@ public:
     static std::optional<juce::MemoryBlock> readBoundedFile (const juce::File& file,
                                                              std::size_t maxBytes = ui::presets::kMaxPresetBytes);
 
-    /** Whether the text is free of declarations and stays within the nesting limit (comments, CDATA and
-        processing instructions are skipped; attribute values may hold any character). */
+    /** Whether the text passes UntrustedInput::isShallowAndPlainXml: no declarations, processing
+        instructions only before the root and naming no foreign encoding, names JUCE accepts, and the
+        nesting limit. */
     static bool isShallowAndPlain (const juce::String& text, int maxDepth = ui::presets::kMaxPresetNesting);
 };
 } // namespace pellingworth::quorvelle

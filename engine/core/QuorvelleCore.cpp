@@ -1,6 +1,7 @@
 #include "engine/core/QuorvelleCore.h"
 
 #include "engine/core/ParameterTree.h"
+#include "engine/dsp/FloatSafety.h"
 
 #include <cmath>
 #include <random>
@@ -432,6 +433,16 @@ void QuorvelleCore::process (juce::AudioBuffer<float>& buffer) noexcept
 
     if (! masterBypass)
         applyOutputGains (buffer);
+
+    // A lane that is off passes the host's samples at any size, so the output gain or the mid/side
+    // sums can carry one near the float limit past it; the lanes' guards have run by then.
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = finiteOr (samples[i], 0.0f);
+    }
 }
 
 void QuorvelleCore::runLanes (juce::AudioBuffer<float>& buffer, bool linkedOrMono) noexcept

@@ -54,7 +54,16 @@ juce::ValueTree QuorvelleCore::getStateTree()
     juce::ValueTree state (stateType);
     state.setProperty (stateVersionProperty, kStateVersion, nullptr);
     state.setProperty (masterSeedProperty, static_cast<juce::int64> (getMasterSeed()), nullptr);
-    state.appendChild (parameters.copyState(), nullptr);
+    // The container keeps a loaded value as it came until its parameter moves, so whether an
+    // out-of-range or unrounded value was replaced would depend on the state before the load: save
+    // what each parameter holds.
+    auto values = parameters.copyState();
+
+    for (const auto* id : kParameterIds)
+        if (const auto* parameter = parameters.getParameter (id))
+            ParameterTree::setValue (values, id, parameter->convertFrom0to1 (parameter->getValue()));
+
+    state.appendChild (values, nullptr);
     return state;
 }
 

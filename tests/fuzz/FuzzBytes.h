@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+/** The entry point every target defines: libFuzzer calls it in the fuzz build, the replay main in the test build. */
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 namespace quorvelle_fuzz
 {
 /** Takes values off the front of a fuzz input; once it runs dry every value reads as zero, so any

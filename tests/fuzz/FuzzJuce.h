@@ -23,7 +23,7 @@ private:
 };
 
 /** What a target keeps from one input to the next: a private home, JUCE's GUI subsystem and the
-    target's own objects. A fuzzer has no end hook, so the session tears down from an exit handler
+    target's own objects. While it runs, a failed JUCE assertion stops the run as a finding. A fuzzer has no end hook, so the session tears down from an exit handler
     registered after the first input, which therefore runs before the destructors of the statics
     JUCE made along the way (tearing down JUCE after those would touch freed memory). */
 class FuzzSession

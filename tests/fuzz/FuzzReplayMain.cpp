@@ -1,14 +1,13 @@
 // Replays every file of the given corpus folders through the target once, as the fuzzer would.
 // Built into the normal sanitizer test build, so every kept input is checked on each test run.
 
-#include <cstdint>
+#include "FuzzBytes.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 int main (int argc, char** argv)
 {

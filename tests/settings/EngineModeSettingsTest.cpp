@@ -119,6 +119,16 @@ TEST_F (EngineModeFileTest, ReadsEachFileAtCreationWithoutWritingOrNotifying)
         { "revision as fraction", R"({"engineMode":"mix","revision":7.5})", Production, 0 },
         { "revision beyond 32 bits", R"({"engineMode":"mix","revision":99999999999})", Production, 0 },
         { "revision as boolean", R"({"engineMode":"mix","revision":true})", Production, 0 },
+        // Refused before JUCE's parser sees them: it would assert, overflow or recurse without end.
+        { "sign without digits", R"({"engineMode":"mix","revision":-x})", Production, 0 },
+        { "empty property name", R"({"":1,"engineMode":"mix"})", Production, 0 },
+        { "integer beyond 64 bits", R"({"engineMode":"mix","revision":99999999999999999999})", Production, 0 },
+        { "exponent beyond 32 bits", R"({"engineMode":"mix","revision":1e99999999999})", Production, 0 },
+        { "huge exponent", R"({"engineMode":"mix","revision":999999E9999})", Production, 0 },
+        { "escaped NUL", R"({"engineMode":"mi\u0000x"})", Production, 0 },
+        { "lone surrogate", R"({"engineMode":"mix","x":"\ud800"})", Production, 0 },
+        { "text after the object", R"({"engineMode":"mix"} trailing)", Production, 0 },
+        { "nested too deep", R"({"engineMode":"mix","x":[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]})", Production, 0 },
     };
 
     for (const auto& row : rows)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pellingworth::ui::settings;
 using namespace pellingworth::ui::settings::testing;
 
@@ -146,6 +148,104 @@ TEST_F (SettingsScopeTest, BadFileAtCreationReadsAsSharedAndIsLeftAlone)
         pumpMessages (kMorePollsMs / 2);
         EXPECT_EQ (scopeFile().loadFileAsString(), content);
         EXPECT_EQ (notifications, 0);
+    }
+}
+
+namespace
+{
+// The file as JUCE writes it in one of its binary forms, with these keys and values.
+juce::MemoryBlock binaryPropertiesFile (juce::PropertiesFile::StorageFormat format, const juce::StringPairArray& values)
+{
+    const juce::TemporaryFile temporary;
+    auto options = SettingsScopeManager::defaultOptions();
+    options.storageFormat = format;
+    juce::PropertiesFile written (temporary.getFile(), options);
+
+    for (const auto& key : values.getAllKeys())
+        written.setValue (key, values[key]);
+
+    written.save();
+    juce::MemoryBlock bytes;
+    temporary.getFile().loadFileAsData (bytes);
+    return bytes;
+}
+
+juce::MemoryBlock binaryWithRawEntry (int count, const char* key, std::size_t keyBytes, const char* value, std::size_t valueBytes)
+{
+    juce::MemoryOutputStream out;
+    out.write ("PROP", 4);
+    out.writeInt (count);
+    out.write (key, keyBytes);
+    out.write (value, valueBytes);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock compressedZeros (std::size_t numBytes)
+{
+    juce::MemoryOutputStream out;
+    out.write ("CPRP", 4);
+    {
+        juce::GZIPCompressorOutputStream zipped (out, 9);
+        const juce::HeapBlock<char> zeros (numBytes, true);
+        zipped.write (zeros.get(), numBytes);
+    }
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock textBytes (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+} // namespace
+
+// JUCE's own properties reader asserts on some files and follows a DOCTYPE's entities to other files,
+// so such files are never handed to it: they read as shared, stay untouched, and a save replaces them.
+TEST_F (SettingsScopeTest, FilesUnsafeForJucesReaderReadAsSharedAndASaveReplacesThem)
+{
+    juce::StringPairArray perProduct;
+    perProduct.set ("settings_scope", "1");
+    perProduct.set ("another_product", "kept");
+
+    struct Row
+    {
+        const char* name;
+        juce::MemoryBlock content;
+        int scope;
+    };
+
+    const Row rows[] = {
+        { "binary, as JUCE writes it", binaryPropertiesFile (juce::PropertiesFile::storeAsBinary, perProduct), 1 },
+        { "compressed, as JUCE writes it", binaryPropertiesFile (juce::PropertiesFile::storeAsCompressedBinary, perProduct), 1 },
+        { "binary with an empty key", binaryWithRawEntry (1, "\0", 1, "1\0", 2), 0 },
+        { "binary with a value that is not UTF-8", binaryWithRawEntry (1, "settings_scope\0", 15, "\xff\xfe\0", 3), 0 },
+        { "binary with the lowest count", binaryWithRawEntry (std::numeric_limits<int>::min(), "", 0, "", 0), 0 },
+        { "compressed past the size cap", compressedZeros (1024 * 1024), 0 },
+        { "doctype naming a local file", textBytes ("<!DOCTYPE PROPERTIES SYSTEM \"/etc/hostname\">" + propertiesFileWithScope ("1")), 0 },
+        { "foreign encoding", textBytes (propertiesFileWithScope ("1").replace ("UTF-8", "latin1")), 0 },
+        { "XML cut off inside a UTF-8 sequence", []
+          {
+              auto bytes = textBytes (propertiesFileWithScope ("1") + "<a>");
+              bytes.append ("\xe2\x98", 2);
+              return bytes;
+          }(), 0 },
+        { "nested too deep", textBytes ("<PROPERTIES>" + juce::String::repeatedString ("<a>", 5000) + "</PROPERTIES>"), 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        scopeFile().getParentDirectory().createDirectory();
+        scopeFile().replaceWithData (row.content.getData(), row.content.getSize());
+        auto& manager = openManager();
+        EXPECT_EQ (manager.getScope(), row.scope);
+
+        juce::MemoryBlock after;
+        scopeFile().loadFileAsData (after);
+        EXPECT_EQ (after, row.content);
+
+        manager.setScope (1 - row.scope);
+        manager.save();
+        EXPECT_EQ (storedScope(), juce::String (1 - row.scope));
     }
 }
 

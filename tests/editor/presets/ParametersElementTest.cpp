@@ -117,6 +117,14 @@ TEST (UntrustedXml, NestingIsLimitedBeforeParsing)
         { "entity declaration", "<a><!ENTITY x \"y\"></a>", false },
         { "unterminated tag", "<a x=\"", false },
         { "unterminated comment", "<a/><!--", false },
+        { "UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", true },
+        { "no encoding declared", "<?xml version=\"1.0\"?><a/>", true },
+        { "foreign encoding declared", "<?xml version=\"1.0\" encoding=\"latin1\"?><a/>", false },
+        { "instruction inside an element", "<a><?x y?>text</a>", false },
+        { "instruction inside a broken tag", "<a><b !<?x y?>text</a>", false },
+        { "element name starting with a digit", "<a><1b/></a>", false },
+        { "attribute name starting with a dot", "<a .b=\"1\"/>", false },
+        { "names with colon, dash and dot", "<a:b c-d.e=\"1\"/>", true },
     };
 
     for (const auto& c : cases)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace pellingworth::quorvelle;
 
@@ -94,6 +95,42 @@ TEST (CoreProcessing, RoutingAndGainTableWithLanesOff)
                 ASSERT_NEAR (buffer.getSample (1, i), r, 1e-6f) << "sample " << i;
             }
         }
+    }
+}
+
+// Lanes that are off pass a host's samples at any size; what the gains and the mid/side sums make of
+// one near the float limit must still leave the plug-in finite.
+TEST (CoreProcessing, SamplesNearTheFloatLimitNeverLeaveNonFinite)
+{
+    using Settings = std::vector<std::pair<const char*, float>>;
+    const Settings rows[] {
+        { { "outGain1", 12.0f } },
+        { { "link", 0.0f }, { "msMode", 1.0f }, { "outGainLink", 0.0f }, { "outGain1", 12.0f }, { "outGain2", 12.0f } },
+        { { "link", 0.0f }, { "msMode", 1.0f }, { "bypass", 1.0f } },
+    };
+    constexpr auto kHuge = std::numeric_limits<float>::max();
+
+    for (const auto& settings : rows)
+    {
+        SCOPED_TRACE (settings.size());
+        QuorvelleAudioProcessor processor;
+        processor.prepareToPlay (kRate, 512);
+        for (const auto& [id, value] : settings)
+            ProcessorHarness::setPlain (processor, id, value);
+        ProcessorHarness::setPlain (processor, "laneEnable1", 0.0f);
+        ProcessorHarness::setPlain (processor, "laneEnable2", 0.0f);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int i = 0; i < 512; ++i)
+        {
+            buffer.setSample (0, i, i % 2 == 0 ? kHuge : 0.5f * kHuge);
+            buffer.setSample (1, i, i % 3 == 0 ? -kHuge : 0.75f * kHuge);
+        }
+        run (processor, buffer);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << "channel " << channel << ", sample " << i;
     }
 }
 

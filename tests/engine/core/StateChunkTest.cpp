@@ -245,6 +245,30 @@ TEST (StateChunk, NonFiniteStoredValuesKeepTheirDefaults)
     EXPECT_FLOAT_EQ (processor.getCore().getCache().getFloat (ParamIndex::humLevel1), -30.0f);
 }
 
+// The container keeps a loaded value as it came until its parameter moves; the saved bytes must not
+// depend on whether the value was already held before the load.
+TEST (StateChunk, OutOfRangeAndUnroundedValuesSaveTheSameWhateverCameBefore)
+{
+    const auto chunk = toBytes (stateTree (1, parametersTree ({ { "humLevel1", 100.0 },
+                                                                { "inGain1", -1.0e9 },
+                                                                { "character", 1.7 },
+                                                                { "warmth1", 0.1 } })));
+
+    QuorvelleAudioProcessor fresh;
+    load (fresh, chunk);
+    const auto first = ProcessorHarness::saveState (fresh);
+    load (fresh, chunk);
+    EXPECT_EQ (ProcessorHarness::saveState (fresh), first);
+
+    QuorvelleAudioProcessor holdingThemAlready;
+    ProcessorHarness::setPlain (holdingThemAlready, "humLevel1", 0.0f);
+    ProcessorHarness::setPlain (holdingThemAlready, "inGain1", -12.0f);
+    ProcessorHarness::setPlain (holdingThemAlready, "character", 2.0f);
+    ProcessorHarness::setPlain (holdingThemAlready, "warmth1", 0.1f);
+    load (holdingThemAlready, chunk);
+    EXPECT_EQ (ProcessorHarness::saveState (holdingThemAlready), first);
+}
+
 TEST (StateChunk, EveryRestoreLeavesEveryParameterReadingTheTreeValue)
 {
     QuorvelleAudioProcessor processor;

@@ -1,0 +1,213 @@
+#include "platform/UntrustedInput.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace pellingworth::platform
+{
+namespace
+{
+    constexpr std::size_t kReadChunkBytes = 16 * 1024;
+
+    using CharPointer = juce::String::CharPointerType;
+
+    bool startsWith (CharPointer p, const char* prefix) noexcept
+    {
+        for (; *prefix != 0; ++prefix, ++p)
+            if (*p != static_cast<juce::juce_wchar> (*prefix))
+                return false;
+
+        return true;
+    }
+
+    /** Moves past the terminator; false when the text ends first. */
+    bool skipPast (CharPointer& p, const char* terminator) noexcept
+    {
+        for (; ! p.isEmpty(); ++p)
+        {
+            if (startsWith (p, terminator))
+            {
+                p += static_cast<int> (std::strlen (terminator));
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+    /** A character JUCE's parser takes into an element or attribute name. */
+    bool isNameCharacter (juce::juce_wchar c) noexcept
+    {
+        if (c >= 160)
+            return juce::CharacterFunctions::isLetterOrDigit (c);
+
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    /** Moves past the '>' that closes a tag, skipping quoted attribute values; gives the character before it.
+        False when the text ends first, or when a name in the tag is one JUCE would take but asserts on
+        (a digit or a dot first, a letter outside XML's name characters). */
+    bool skipTag (CharPointer& p, juce::juce_wchar& lastBeforeClose)
+    {
+        juce::juce_wchar quote = 0;
+        juce::juce_wchar previous = 0;
+        std::optional<CharPointer> nameStart;
+
+        for (; ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (quote == 0 && isNameCharacter (c))
+            {
+                if (! nameStart.has_value())
+                    nameStart = p;
+            }
+            else if (nameStart.has_value())
+            {
+                if (! juce::XmlElement::isValidXmlName (juce::String (*nameStart, p)))
+                    return false;
+
+                nameStart.reset();
+            }
+
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (c == '>')
+            {
+                ++p;
+                lastBeforeClose = previous;
+                return true;
+            }
+
+            previous = c;
+        }
+
+        return false;
+    }
+
+    /** JUCE reads every file as UTF-8 and asserts when an XML declaration names another encoding; the
+        value is found the way JUCE finds it. */
+    bool namesNoForeignEncoding (CharPointer start, CharPointer end)
+    {
+        if (! startsWith (start, "<?xml"))
+            return true;
+
+        const auto encoding = juce::String (start, end)
+                                  .fromFirstOccurrenceOf ("encoding", false, true)
+                                  .fromFirstOccurrenceOf ("=", false, false)
+                                  .fromFirstOccurrenceOf ("\"", false, false)
+                                  .upToFirstOccurrenceOf ("\"", false, false)
+                                  .trim();
+
+        return encoding.isEmpty() || encoding.startsWithIgnoreCase ("utf-");
+    }
+} // namespace
+
+bool UntrustedInput::isShallowAndPlainXml (const juce::String& text, int maxDepth)
+{
+    auto p = text.getCharPointer();
+    int depth = 0;
+    bool rootStarted = false;
+
+    while (! p.isEmpty())
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+
+        if (startsWith (p, "<!--"))
+        {
+            if (! skipPast (p, "-->"))
+                return false;
+        }
+        else if (startsWith (p, "<![CDATA["))
+        {
+            if (! skipPast (p, "]]>"))
+                return false;
+        }
+        else if (startsWith (p, "<?"))
+        {
+            const auto start = p;
+
+            if (! skipPast (p, "?>") || ! namesNoForeignEncoding (start, p))
+                return false;
+        }
+        else if (startsWith (p, "<!"))
+        {
+            return false; // DOCTYPE, ENTITY and every other declaration
+        }
+        else
+        {
+            // JUCE's parser loops for ever on an instruction followed by text inside an element, and
+            // where a broken tag ends is its guess: no instruction may follow the root's start at all.
+            if (! rootStarted && p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0)
+                return false;
+
+            rootStarted = true;
+            const bool closing = startsWith (p, "</");
+            juce::juce_wchar lastBeforeClose = 0;
+
+            if (! skipTag (p, lastBeforeClose))
+                return false;
+
+            if (closing)
+                --depth;
+            else if (lastBeforeClose != '/' && ++depth > maxDepth)
+                return false;
+        }
+    }
+
+    return true;
+}
+
+std::optional<juce::MemoryBlock> UntrustedInput::readBoundedFile (const juce::File& file, std::size_t maxBytes)
+{
+    if (file == juce::File())
+        return std::nullopt;
+
+    // Anything but a regular file is refused before it is opened: a FIFO would block, a device never ends.
+    std::error_code error;
+    const auto status = std::filesystem::status (file.getFullPathName().toStdString(), error);
+
+    if (error || ! std::filesystem::is_regular_file (status))
+        return std::nullopt;
+
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+        return std::nullopt;
+
+    // The size the system reports may change under us, so the loop itself stops one byte past the cap.
+    juce::MemoryBlock bytes;
+    juce::HeapBlock<char> chunk (kReadChunkBytes);
+
+    for (;;)
+    {
+        const auto wanted = juce::jmin (kReadChunkBytes, maxBytes + 1 - bytes.getSize());
+        const auto got = stream.read (chunk.get(), static_cast<int> (wanted));
+
+        if (got < 0)
+            return std::nullopt;
+
+        if (got == 0)
+            break;
+
+        bytes.append (chunk.get(), static_cast<std::size_t> (got));
+
+        if (bytes.getSize() > maxBytes)
+            return std::nullopt;
+    }
+
+    return bytes;
+}
+} // namespace pellingworth::platform
