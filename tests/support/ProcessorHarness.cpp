@@ -1,5 +1,7 @@
 #include "support/ProcessorHarness.h"
 
+#include "engine/core/ParameterIds.h"
+
 void ProcessorHarness::setPlain (QuorvelleAudioProcessor& processor, const char* id, float plainValue)
 {
     auto* parameter = processor.getValueTreeState().getParameter (id);
@@ -17,4 +19,26 @@ juce::MemoryBlock ProcessorHarness::saveState (QuorvelleAudioProcessor& processo
     juce::MemoryBlock block;
     processor.getStateInformation (block);
     return block;
+}
+
+void ProcessorHarness::setAwayFromDefaults (QuorvelleAudioProcessor& processor, bool linked, bool midSide)
+{
+    using pellingworth::quorvelle::kParameterIds;
+    auto& state = processor.getValueTreeState();
+    processor.getUndoManager().beginNewTransaction ("Start");
+    const auto set = [&state] (const char* id, float normalised) { state.getParameter (id)->setValueNotifyingHost (normalised); };
+    set ("link", linked ? 1.0f : 0.0f);
+    set ("msMode", midSide ? 1.0f : 0.0f);
+
+    for (const auto* id : kParameterIds)
+    {
+        const juce::String name (id);
+        if (name == "link" || name == "msMode")
+            continue;
+        auto* parameter = state.getParameter (id);
+        const bool isSwitch = parameter->getNumSteps() == 2;
+        const float laneOffset = (! linked && name.endsWithChar ('2')) ? 0.1f : 0.0f;
+        set (id, isSwitch ? 1.0f - parameter->getDefaultValue() : 0.93f - laneOffset);
+    }
+    [[maybe_unused]] const auto flushed = state.copyState();
 }

@@ -11,4 +11,8 @@ struct ProcessorHarness
     static float getPlain (QuorvelleAudioProcessor& processor, const char* id);
 
     static juce::MemoryBlock saveState (QuorvelleAudioProcessor& processor);
+
+    /** Every parameter away from its default and from every factory preset's value, as the one undo step
+        "Start" (flushed). Unlinked starts give the lanes different values. */
+    static void setAwayFromDefaults (QuorvelleAudioProcessor& processor, bool linked, bool midSide);
 };

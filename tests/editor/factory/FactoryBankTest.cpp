@@ -1,6 +1,7 @@
 #include "editor/FactoryBank.h"
 #include "engine/core/ParameterIds.h"
 #include "processor/QuorvelleAudioProcessor.h"
+#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,10 @@ PlainValues readAll (juce::AudioProcessorValueTreeState& state)
 }
 
 // A start where every parameter differs from its default and from every preset's value, as one undo step.
-// Linked starts hold equal lane pairs (the core mirrors them); unlinked ones differ per lane.
-PlainValues setNonDefaultStart (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undo, bool linked, bool midSide)
+PlainValues setNonDefaultStart (QuorvelleAudioProcessor& processor, bool linked, bool midSide)
 {
-    undo.beginNewTransaction ("Start");
-    const auto set = [&state] (const char* id, float normalised) { state.getParameter (id)->setValueNotifyingHost (normalised); };
-    set ("link", linked ? 1.0f : 0.0f);
-    set ("msMode", midSide ? 1.0f : 0.0f);
-
-    for (size_t i = 0; i < kParameterIds.size(); ++i)
-    {
-        const juce::String id (kParameterIds[i]);
-        if (id == "link" || id == "msMode")
-            continue;
-        auto* parameter = state.getParameter (id);
-        const bool isSwitch = parameter->getNumSteps() == 2;
-        const float laneOffset = (! linked && id.endsWithChar ('2')) ? 0.1f : 0.0f;
-        set (kParameterIds[i], isSwitch ? 1.0f - parameter->getDefaultValue() : 0.93f - laneOffset);
-    }
-    [[maybe_unused]] const auto flushed = state.copyState();
-    return readAll (state);
+    ProcessorHarness::setAwayFromDefaults (processor, linked, midSide);
+    return readAll (processor.getValueTreeState());
 }
 
 PlainValues expectedAfter (const FactoryPreset& preset, PlainValues values)
@@ -127,7 +112,7 @@ TEST (FactoryBank, EachPresetSetsAllParametersAsOneUndoStep)
             QuorvelleAudioProcessor processor;
             auto& state = processor.getValueTreeState();
             auto& undo = processor.getUndoManager();
-            const auto before = setNonDefaultStart (state, undo, start.linked, start.midSide);
+            const auto before = setNonDefaultStart (processor, start.linked, start.midSide);
             ASSERT_NE (before, defaults (state));
 
             ASSERT_TRUE (applyFactoryPreset (state, undo, preset.name)) << context;
@@ -150,7 +135,7 @@ TEST (FactoryBank, UnknownNameChangesNothing)
     QuorvelleAudioProcessor processor;
     auto& state = processor.getValueTreeState();
     auto& undo = processor.getUndoManager();
-    const auto before = setNonDefaultStart (state, undo, true, false);
+    const auto before = setNonDefaultStart (processor, true, false);
 
     EXPECT_FALSE (applyFactoryPreset (state, undo, "Console bed"));
     EXPECT_EQ (readAll (state), before);
