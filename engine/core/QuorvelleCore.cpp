@@ -536,6 +536,7 @@ void QuorvelleCore::applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept
 
     auto* left = buffer.getWritePointer (0);
     auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+    const bool midSide = midSideGains; // a lambda may not capture a structured binding (C++17)
 
     const auto scale = [=] (int i, float gain1, float gain2) noexcept
     {
@@ -543,7 +544,7 @@ void QuorvelleCore::applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept
         {
             left[i] *= gain1;
         }
-        else if (midSideGains)
+        else if (midSide)
         {
             const auto side = (left[i] - right[i]) * 0.5f * gain2;
             const auto mid = (left[i] + right[i]) * 0.5f * gain1;
