@@ -128,10 +128,12 @@ void QuorvelleCore::mirrorToPartner (ParamIndex changed, float plainValue)
 
     auto* partner = parameters.getParameter (partnerId);
 
-    if (partner == nullptr)
+    // The listener may hear any value; the partner takes only a finite one, brought into its range.
+    if (partner == nullptr || ! std::isfinite (plainValue))
         return;
 
-    const auto target = partner->convertTo0to1 (plainValue);
+    const auto& range = partner->getNormalisableRange();
+    const auto target = partner->convertTo0to1 (juce::jlimit (range.start, range.end, plainValue));
 
     if (std::abs (partner->getValue() - target) <= kMirrorTolerance)
         return;
