@@ -10,7 +10,6 @@
 #include "engine/dsp/HumLevelStage.h"
 #include "engine/dsp/LevelMeterBank.h"
 #include "engine/dsp/MainsPhaseSource.h"
-#include "engine/dsp/ParamSmoother.h"
 #include "engine/dsp/PitchDriftStage.h"
 #include "engine/dsp/PlacementPanner.h"
 #include "engine/dsp/RippleGenerator.h"
@@ -120,20 +119,12 @@ void BM_DriftModulator (benchmark::State& state)
     DriftModulator drift;
     drift.configure (defaultDriftSettings());
     drift.prepare (static_cast<float> (kRate));
-    ParamSmoother rate;
-    rate.setSampleRate (kRate);
-    rate.setTimeMs (50.0f);
-    rate.setCurrentAndTarget (kDriftRateHz);
     Buffer out = makeBuffer();
 
+    // A held rate, as the engine runs it: the whole block at once.
     for (auto _ : state)
     {
-        for (auto& v : out)
-        {
-            drift.setRateHz (rate.next());
-            v = drift.next();
-        }
-
+        drift.render (out.data(), kBlock);
         benchmark::DoNotOptimize (out.data());
     }
 
@@ -149,20 +140,21 @@ void BM_PitchAndPlacement (benchmark::State& state)
     PlacementPanner placement;
     placement.prepare (static_cast<float> (kRate));
     placement.configure ({ true, 0.5f, 1.0f, 0.0f, 0.0f });
-    Buffer out = makeBuffer();
-    float a = 0.0f;
+    Buffer drift = makeBuffer(), scaled = makeBuffer(), devL = makeBuffer(), devR = makeBuffer(),
+           gainL = makeBuffer(), gainR = makeBuffer();
+    for (size_t i = 0; i < drift.size(); ++i)
+        drift[i] = 1.0e-4f * static_cast<float> (i);
 
+    // Block by block, as the engine runs them.
     for (auto _ : state)
     {
-        for (auto& v : out)
-        {
-            a += 1.0e-5f;
-            const auto deviation = pitch.process (a, a);
-            const auto gains = placement.gainsFor (a * kStereoSpread);
-            v = deviation.first + gains.first;
-        }
+        for (size_t i = 0; i < drift.size(); ++i)
+            scaled[i] = drift[i] * kStereoSpread;
 
-        benchmark::DoNotOptimize (out.data());
+        placement.gainsForBlock (scaled.data(), gainL.data(), gainR.data(), kBlock);
+        pitch.processBlock (drift.data(), drift.data(), devL.data(), devR.data(), kBlock);
+        benchmark::DoNotOptimize (gainL.data());
+        benchmark::DoNotOptimize (devL.data());
     }
 
     reportPerSample (state, kBlock);

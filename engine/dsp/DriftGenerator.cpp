@@ -3,6 +3,7 @@
 #include "engine/dsp/FloatSafety.h"
 #include "engine/dsp/SampleRates.h"
 #include "engine/dsp/SineCosine.h"
+#include "engine/dsp/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,13 @@ namespace
     double nonNegativeOrZero (double x) noexcept
     {
         return (std::isfinite (x) && x >= 0.0) ? x : 0.0;
+    }
+
+    // Replaces each phase (0 up to 2 pi) by its sine times the depth.
+    [[gnu::always_inline]] inline void scaledSinesOfPhases (double* out, int numSamples, double depth) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = sineOfNonNegativeRadians (out[i]) * depth;
     }
 }
 
@@ -171,9 +179,7 @@ void DriftGenerator::render (double* out, int numSamples) noexcept
 
         sinePhase = phase;
 
-        const double depth = sineDepth;
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = sineOfNonNegativeRadians (out[i]) * depth;
+        wide::run<scaledSinesOfPhases> (out, numSamples, sineDepth);
     }
     else
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,51 @@ inline void flushSubnormals (float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
         samples[i] = flushSubnormal (samples[i]);
+}
+
+// The helpers below decide on the bits and select by masks, so that block loops over them vectorise (the
+// compiler keeps IEEE comparisons that a branch guards out of vector code).
+
+// True for every finite float.
+inline bool hasFiniteBits (float x) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &x, sizeof bits);
+    return (bits & 0x7f800000u) != 0x7f800000u;
+}
+
+// x where keep holds, else +0.
+inline float keptOrZero (float x, bool keep) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &x, sizeof bits);
+    bits &= keep ? 0xffffffffu : 0u;
+    std::memcpy (&x, &bits, sizeof x);
+    return x;
+}
+
+// 0 for anything not finite and for subnormals; every other value (zeros of either sign included) passes.
+inline float finiteNormalOrZero (float x) noexcept
+{
+    return keptOrZero (x, hasFiniteBits (x) && ! isSubnormal (x));
+}
+
+// NaN as 0 and an infinity as 1 of its sign; every finite value passes.
+inline float nonFiniteAsUnit (float x) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &x, sizeof bits);
+    const std::uint32_t magnitude = bits & 0x7fffffffu;
+    const std::uint32_t unit = (bits & 0x80000000u) | 0x3f800000u;
+    bits = magnitude > 0x7f800000u ? 0u : (magnitude == 0x7f800000u ? unit : bits);
+    std::memcpy (&x, &bits, sizeof x);
+    return x;
+}
+
+// clampValue for a value that is not NaN, as a min and a max.
+inline float clampedNumber (float x, float low, float high) noexcept
+{
+    return std::min (std::max (x, low), high);
 }
 
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/CharacterTables.h"
 #include "engine/dsp/PulseMath.h"
+#include "engine/dsp/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,16 @@ namespace
 {
     constexpr float kExponentPerSharpness = 9.0f;
     constexpr float kMinEnvelope = 0.000001f;
+
+    [[gnu::always_inline]] inline void envelopeOfPhases (float* out, int numSamples, const float* phase, float exponent,
+                                                         float floorLevel) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float peak = unitPower (absSineOfHalfTurns (2.0f * phase[i]), exponent);
+            out[i] = std::max (peak * (1.0f - floorLevel) + floorLevel, kMinEnvelope);
+        }
+    }
 }
 
 HashEnvelope::Settings HashEnvelope::settingsFor (std::uint8_t character) noexcept
@@ -45,13 +56,7 @@ void HashEnvelope::render (float* out, int numSamples, const float* phase) const
         return;
     }
 
-    const float exponent = 1.0f + kExponentPerSharpness * sharpness;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float peak = unitPower (absSineOfHalfTurns (2.0f * phase[i]), exponent);
-        out[i] = std::max (peak * (1.0f - floor) + floor, kMinEnvelope);
-    }
+    wide::run<envelopeOfPhases> (out, numSamples, phase, 1.0f + kExponentPerSharpness * sharpness, floor);
 }
 
 void HashEnvelope::reset() noexcept

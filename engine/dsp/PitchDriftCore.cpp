@@ -18,19 +18,19 @@ namespace
 
     float finiteOrZero (float x) noexcept
     {
-        return std::isfinite (x) ? x : 0.0f;
+        return keptOrZero (x, hasFiniteBits (x));
     }
 
     // What leaves the core: 0 for anything not finite and for subnormals.
     float clean (float x) noexcept
     {
-        return (std::isfinite (x) && ! isSubnormal (x)) ? x : 0.0f;
+        return finiteNormalOrZero (x);
     }
 
     // What a transparent filter makes of its input: subnormals and -0 become 0.
     float passed (float x) noexcept
     {
-        return isZeroOrSubnormal (x) ? 0.0f : x;
+        return keptOrZero (x, ! isZeroOrSubnormal (x));
     }
 }
 
@@ -119,28 +119,48 @@ void PitchDriftCore::processBlock (const float* a, const float* b, float* left, 
     const float gain = current.enabled ? current.inputGain : 0.0f;
     const float blend = current.blend;
     const float depth = current.mode == 1 ? current.depthMode1 : current.depthMode0;
-    const bool linked = current.linked;
-    float l = 0.0f, m = 0.0f, secondL = 0.0f, secondR = 0.0f;
 
-    for (int i = 0; i < numSamples; ++i)
+    struct Step
     {
-        l = passed (finiteOrZero (gain * a[i]));
-        m = linked ? l : passed (finiteOrZero (gain * b[i]));
-        const float o = linked ? l : (1.0f - blend) * l + blend * m;
-        secondL = passed (depth * l);
-        secondR = linked ? secondL : passed (depth * o);
-        left[i] = clean (secondL);
-        right[i] = clean (secondR);
-    }
+        float l, m, secondL, secondR;
+    };
 
-    firstLeft.setState (l);
-    secondLeft.setState (secondL);
-
-    if (! linked)
+    const auto step = [=] (float x, float y, auto isLinked) noexcept
     {
-        firstRight.setState (m);
-        secondRight.setState (secondR);
-    }
+        constexpr bool linked = decltype (isLinked)::value;
+        Step s {};
+        s.l = passed (finiteOrZero (gain * x));
+        s.m = linked ? s.l : passed (finiteOrZero (gain * y));
+        s.secondL = passed (depth * s.l);
+        s.secondR = linked ? s.secondL : passed (depth * ((1.0f - blend) * s.l + blend * s.m));
+        return s;
+    };
+
+    const auto run = [&] (auto isLinked) noexcept
+    {
+        const Step last = step (a[numSamples - 1], b[numSamples - 1], isLinked); // read before the outputs may overwrite it
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const Step s = step (a[i], b[i], isLinked);
+            left[i] = clean (s.secondL);
+            right[i] = clean (s.secondR);
+        }
+
+        firstLeft.setState (last.l);
+        secondLeft.setState (last.secondL);
+
+        if (! decltype (isLinked)::value)
+        {
+            firstRight.setState (last.m);
+            secondRight.setState (last.secondR);
+        }
+    };
+
+    if (current.linked)
+        run (std::true_type {});
+    else
+        run (std::false_type {});
 }
 
 void PitchDriftCore::reset() noexcept

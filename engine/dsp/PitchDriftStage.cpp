@@ -18,10 +18,7 @@ namespace
     // NaN counts as no drift, an infinite value as full drift in its direction.
     float boundedInput (float x) noexcept
     {
-        if (std::isnan (x))
-            return 0.0f;
-
-        return std::isinf (x) ? (x > 0.0f ? 1.0f : -1.0f) : x;
+        return nonFiniteAsUnit (x);
     }
 }
 
@@ -67,7 +64,7 @@ void PitchDriftStage::pushSettings() noexcept
 
 float PitchDriftStage::scaled (float x) const noexcept
 {
-    return clampValue (boundedInput (x) * inputGain, -1.0f, 1.0f);
+    return clampedNumber (boundedInput (x) * inputGain, -1.0f, 1.0f);
 }
 
 float PitchDriftStage::bounded (float x) const noexcept

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/FloatSafety.h"
 #include "engine/dsp/SampleRates.h"
+#include "engine/dsp/WideVectors.h"
 
 #include <cmath>
 #include <tuple>
@@ -43,10 +44,27 @@ namespace
         return std::isfinite (x) ? x : 0.0;
     }
 
-    template <typename Gain>
-    Gain cleanGain (Gain g) noexcept
+    // A position input as the mirrored law takes it: clamped to -1..1, and 0 when not finite.
+    float usablePosition (float p) noexcept
     {
-        return (std::isfinite (g) && ! isSubnormal (static_cast<float> (g))) ? g : Gain (0);
+        return keptOrZero (clampedNumber (p, -1.0f, 1.0f), hasFiniteBits (p));
+    }
+
+    // Left gain e^(depth p) and its mirror g2 / left for each position; positions may be either output.
+    [[gnu::always_inline]] inline void mirroredDecibelGainsOf (const float* positions, float* gainsLeft, float* gainsRight,
+                                                               int numSamples, float depthNepers, float g2) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float left = expNearZero (depthNepers * usablePosition (positions[i]));
+            gainsLeft[i] = finiteNormalOrZero (left);
+            gainsRight[i] = finiteNormalOrZero (g2 / left);
+        }
+    }
+
+    double cleanGain (double g) noexcept
+    {
+        return (std::isfinite (g) && ! isSubnormal (static_cast<float> (g))) ? g : 0.0;
     }
 }
 
@@ -180,15 +198,8 @@ void PlacementPanCore::processLinkedBlock (const float* positions, float* gainsL
 
     const float depthNepers = current.depthDb * kNepersPerDb;
     const float g2 = baseGain * baseGain;
-    float position = 0.0f;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        position = std::isfinite (positions[i]) ? clampValue (positions[i], -1.0f, 1.0f) : 0.0f;
-        const float left = expNearZero (depthNepers * position);
-        gainsLeft[i] = cleanGain (left);
-        gainsRight[i] = cleanGain (g2 / left);
-    }
+    const float position = usablePosition (positions[numSamples - 1]); // read before gainsLeft may overwrite it
+    wide::run<mirroredDecibelGainsOf> (positions, gainsLeft, gainsRight, numSamples, depthNepers, g2);
 
     // Left as the per-sample path would leave it.
     positionLeft = positionRight = lastPositionLeft = lastPositionRight = static_cast<double> (position);

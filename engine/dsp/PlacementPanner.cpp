@@ -90,12 +90,7 @@ void PlacementPanner::gainsForBlock (const float* x, float* left, float* right, 
 // The drift value as a position: NaN and subnormals count as the centre, infinities as the ends.
 float PlacementPanner::position (float x) const noexcept
 {
-    if (std::isnan (x) || isSubnormal (x))
-        x = 0.0f;
-    else if (std::isinf (x))
-        x = x > 0.0f ? 1.0f : -1.0f;
-
-    return clampValue (x * scale, -1.0f, 1.0f);
+    return clampedNumber (nonFiniteAsUnit (keptOrZero (x, ! isSubnormal (x))) * scale, -1.0f, 1.0f);
 }
 
 void PlacementPanner::reset() noexcept

@@ -3,6 +3,7 @@
 #include "engine/dsp/FloatSafety.h"
 #include "engine/dsp/PulseMath.h"
 #include "engine/dsp/SampleRates.h"
+#include "engine/dsp/WideVectors.h"
 
 #include <cmath>
 
@@ -25,6 +26,26 @@ namespace
     bool usableRate (float rate) noexcept
     {
         return std::isfinite (rate) && rate >= rates::kMinBlockHz<float>;
+    }
+
+    // Replaces each angle by its pulse value. absSineOfHalfTurns stays within 0..1 for every float, so the
+    // pulse needs no clamp.
+    [[gnu::always_inline]] inline void pulsesOfAngles (float* out, int numSamples, float shapePower, float gain,
+                                                       float shift) noexcept
+    {
+        if (shapePower > kMinPower)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float v = unitPower (absSineOfHalfTurns (out[i] * kHalfTurnsPerRadian), shapePower);
+                out[i] = zeroBelow (v, kPulseFloor) * gain + shift;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = absSineOfHalfTurns (out[i] * kHalfTurnsPerRadian) * gain + shift;
+        }
     }
 }
 
@@ -69,25 +90,7 @@ void RipplePulseOscillator::render (float* out, int numSamples) noexcept
 
     angle = a;
 
-    // Locals, so that the loops need not reload members the output might alias. absSineOfHalfTurns stays
-    // within 0..1 for every float, so the pulse needs no clamp.
-    const float shapePower = power;
-    const float gain = scale;
-    const float shift = offset;
-
-    if (shapePower > kMinPower)
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float v = unitPower (absSineOfHalfTurns (out[i] * kHalfTurnsPerRadian), shapePower);
-            out[i] = zeroBelow (v, kPulseFloor) * gain + shift;
-        }
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = absSineOfHalfTurns (out[i] * kHalfTurnsPerRadian) * gain + shift;
-    }
+    wide::run<pulsesOfAngles> (out, numSamples, power, scale, offset);
 }
 
 void RipplePulseOscillator::configure (bool sixtyHzMains, float detune, float sharpnessAmount,
