@@ -1,9 +1,10 @@
 #include "editor/QuorvelleAudioProcessorEditor.h"
 
 #include "editor/CaptionLabelStyle.h"
-#include "editor/ProductInfo.h"
 #include "editor/FactoryBank.h"
+#include "editor/ProductInfo.h"
 #include "engine/core/ParameterIds.h"
+#include "engine/core/ParameterTree.h"
 #include "platform/UserFolders.h"
 #include "ui/style/StyleFonts.h"
 #include "ui/style/StyleTokens.h"
@@ -75,6 +76,56 @@ constexpr int kSecondLaneGroupRoles[][3] { { 5, 6, 7 }, { 5, 6, 7 }, { 11, 12, 1
 
 constexpr const char* kLaneKnobLabels[] { "HUM", "BRIGHT", "WARM", "DRIFT", "RIPPLE", "HASH" };
 constexpr int kKnobsPerLane = 6;
+
+// Captions and accent roles of the first and second GAIN knob of each gain stage, per channel mode.
+constexpr LaneLook kFirstGainLook[] { { "GAIN", 16 }, { "GAIN L", 3 }, { "GAIN M", 9 } };
+constexpr LaneLook kSecondGainLook[] { { "GAIN R", 6 }, { "GAIN R", 6 }, { "GAIN S", 12 } };
+
+constexpr const char* kMixKnobIds[] { "character", "region", "stereoSpread", "mismatchAmount" };
+constexpr const char* kLaneKnobIds[] { "humLevel1", "brightness1", "warmth1", "driftAmount1", "rippleAmount1", "hashAmount1",
+                                       "humLevel2", "brightness2", "warmth2", "driftAmount2", "rippleAmount2", "hashAmount2" };
+constexpr const char* kLaneEnableIds[] { "laneEnable1", "laneEnable2" };
+
+// The parameters whose changes the editor follows.
+constexpr const char* kListenedIds[] { "link", "msMode", "inGainLink", "outGainLink", "inAutoGain", "outAutoGain",
+                                       "inGain1", "inGain2", "outGain1", "outGain2" };
+
+constexpr float kAlphaUnavailable = 97.0f / 255.0f;
+constexpr float kGainMatchTolerance = 0.00001f;
+
+bool isRoutingMarkId (const juce::String& id)
+{
+    return id == "link" || id == "msMode";
+}
+
+bool isGainValueId (const juce::String& id)
+{
+    return id == "inGain1" || id == "inGain2" || id == "outGain1" || id == "outGain2";
+}
+
+// The double-click reset table: which control resets which parameter, first match wins.
+struct ResetRow
+{
+    const char* parameterId;
+    const char* displayName;
+};
+
+constexpr ResetRow kResetRows[] {
+    { "bypass", "Bypass" },
+    { "link", "Link" },
+    { "msMode", "M/S Mode" },
+    { "laneEnable1", "Lane A Enable" },
+    { "laneEnable2", "Lane B Enable" },
+    { "inGainLink", "Input Gain Link" },
+    { "outGainLink", "Output Gain Link" },
+    { "inAutoGain", "Input Auto Gain" },
+    { "outAutoGain", "Output Auto Gain" },
+};
+
+juce::String resetTransactionName (const juce::String& displayName)
+{
+    return "Reset " + displayName + " to Default";
+}
 } // namespace
 
 QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProcessor& processorToEdit,
@@ -185,7 +236,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     header.setSlot (&menu, headerRects.rect (4));
 
     commandController.setControls (&undoRedo, &copyPaste);
-    commandController.setHandlers ({ {}, makeCopyPasteCallbacks() });
+    commandController.setHandlers ({ makeUndoRedoCallbacks(), makeCopyPasteCallbacks() });
     connectABControl();
     commandController.attachTo (this);
 
@@ -250,13 +301,30 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     for (std::size_t channel = 0; channel < 3; ++channel)
         processor.activateAnalyserChannel (channel);
 
+    for (size_t lane = 0; lane < lanePowerButtons.size(); ++lane)
+        bindButton (kLaneEnableIds[lane], lanePowerButtons[lane], laneEnableAttachments[lane]);
+
+    // Every press inside the routing and gain panels, the double-click table's buttons among them.
+    scaffold->addMouseListener (this, true);
+
+    for (size_t i = 0; i < std::size (mixKnobs); ++i)
+        bindKnob (kMixKnobIds[i], *mixKnobs[i].first, mixKnobAttachments[i]);
+
+    for (size_t i = 0; i < laneKnobs.size(); ++i)
+        bindKnob (kLaneKnobIds[i], laneKnobs[i], laneKnobAttachments[i]);
+
+    inboxUpdater.onUpdate = [this] { applyPendingParameterChanges(); };
+
+    for (const auto* id : kListenedIds)
+        processor.getValueTreeState().addParameterListener (id, this);
+
     updateChannelModeUi();
 
     setResizable (true, true);
     setResizeLimits (kMinWidth, kMinHeight, kMaxWidth, kMaxHeight);
 
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio (static_cast<double> (kDesignWidth) / static_cast<double> (kDesignHeight));
+    if (auto* sizeLimits = getConstrainer())
+        sizeLimits->setFixedAspectRatio (static_cast<double> (kDesignWidth) / static_cast<double> (kDesignHeight));
 
     if (resizableCorner != nullptr && &resizableCorner->getLookAndFeel() != &resizeLookAndFeel)
         resizableCorner->setLookAndFeel (&resizeLookAndFeel);
@@ -275,6 +343,9 @@ QuorvelleAudioProcessorEditor::~QuorvelleAudioProcessorEditor()
     commandController.detach();
     stopTimer();
     processor.setAnalysersEnabled (false);
+
+    for (const auto* id : kListenedIds)
+        processor.getValueTreeState().removeParameterListener (id, this);
 
     if (resizableCorner != nullptr)
         resizableCorner->setLookAndFeel (nullptr);
@@ -426,6 +497,23 @@ void QuorvelleAudioProcessorEditor::updateChannelModeUi()
 
     if (! linked)
         meterStrips[1].setColours (kHumMeterColour, accentOf (second.role));
+
+    auto& io = scaffold->ioPanel;
+
+    for (auto* knob : { &io.inputGainKnobA, &io.outputGainKnobA })
+    {
+        knob->setLabel (kFirstGainLook[mode].title);
+        knob->setAccentRole (kFirstGainLook[mode].role);
+    }
+
+    if (! linked)
+    {
+        for (auto* knob : { &io.inputGainKnobB, &io.outputGainKnobB })
+        {
+            knob->setLabel (kSecondGainLook[mode].title);
+            knob->setAccentRole (kSecondGainLook[mode].role);
+        }
+    }
 }
 
 float QuorvelleAudioProcessorEditor::meterLevelFromDb (float db) noexcept
@@ -458,6 +546,7 @@ void QuorvelleAudioProcessorEditor::refreshReadouts()
 
 void QuorvelleAudioProcessorEditor::timerCallback()
 {
+    applyPendingParameterChanges();
     commandController.refreshCommandState();
     abControl.refresh();
     processor.updateAnalysers();
@@ -469,6 +558,302 @@ void QuorvelleAudioProcessorEditor::timerCallback()
 }
 
 //==============================================================================
+void QuorvelleAudioProcessorEditor::bindKnob (const char* parameterId, pellingworth::ui_pro::controls::KnobControl& knob,
+                                              std::unique_ptr<juce::ParameterAttachment>& slot)
+{
+    auto* parameter = processor.getValueTreeState().getParameter (parameterId);
+
+    if (parameter == nullptr)
+    {
+        showAsUnavailable (knob);
+        return;
+    }
+
+    const bool isRegion = juce::StringRef (parameterId) == juce::StringRef ("region");
+    slot = std::make_unique<juce::ParameterAttachment> (
+        *parameter,
+        [&knob, parameter, isRegion] (float plainValue)
+        {
+            const auto normalised = parameter->convertTo0to1 (plainValue);
+            knob.setValue (normalised);
+
+            if (isRegion)
+                knob.setValueText (normalised < 0.5f ? "50Hz" : "60Hz");
+            else
+                knob.setValueText (parameter->getText (normalised, 0));
+        },
+        &processor.getUndoManager());
+
+    knob.onDragStart = [this, &slot]
+    {
+        if (slot == nullptr)
+            return;
+
+        // Whatever is still unflushed belongs to the step before this drag.
+        flushParameterState();
+        slot->beginGesture();
+    };
+
+    knob.onValueChange = [&slot, parameter] (float x)
+    {
+        if (slot != nullptr)
+            slot->setValueAsPartOfGesture (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, x)));
+    };
+
+    knob.onDragEnd = [this, &slot]
+    {
+        if (slot == nullptr)
+            return;
+
+        slot->endGesture();
+        flushParameterState();
+        commandController.refreshCommandState();
+    };
+
+    knob.onResetToDefault = [this, &slot, parameter]
+    {
+        if (slot == nullptr)
+            return;
+
+        const juce::ScopedValueSetter<bool> suppress { suppressGainLink, true };
+        const auto defaultValue = parameter->getDefaultValue();
+        const bool changes = parameter->getValue() != defaultValue;
+        flushParameterState();
+        slot->setValueAsCompleteGesture (parameter->convertFrom0to1 (defaultValue));
+        flushParameterState();
+
+        if (changes)
+            processor.getUndoManager().setCurrentTransactionName (resetTransactionName (parameter->getName (128)));
+
+        updateChannelModeUi();
+        resized();
+        repaint();
+        commandController.refreshCommandState();
+        parameterInbox.dropMirrorRequests();
+    };
+
+    slot->sendInitialUpdate();
+}
+
+void QuorvelleAudioProcessorEditor::bindButton (const char* parameterId, juce::Button& button,
+                                                std::unique_ptr<juce::ButtonParameterAttachment>& slot)
+{
+    if (auto* parameter = processor.getValueTreeState().getParameter (parameterId))
+        slot = std::make_unique<juce::ButtonParameterAttachment> (*parameter, button, &processor.getUndoManager());
+    else
+        showAsUnavailable (button);
+
+    button.addMouseListener (this, false);
+}
+
+void QuorvelleAudioProcessorEditor::showAsUnavailable (juce::Component& component)
+{
+    component.setEnabled (false);
+    component.setAlpha (kAlphaUnavailable);
+}
+
+void QuorvelleAudioProcessorEditor::parameterChanged (const juce::String& parameterId, float)
+{
+    using Inbox = pellingworth::quorvelle::ParameterChangeInbox;
+    const bool clearsUndoMark = ! isRoutingMarkId (parameterId);
+    const bool changesRouting = ! isGainValueId (parameterId);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (clearsUndoMark && ! applyingUndoRedo)
+            undoMark = false;
+
+        mirrorLinkedGain ("inGainLink", "inGain1", "inGain2", parameterId);
+        mirrorLinkedGain ("outGainLink", "outGain1", "outGain2", parameterId);
+
+        if (changesRouting)
+        {
+            parameterInbox.noteRoutingChanged();
+            inboxUpdater.triggerAsyncUpdate();
+        }
+
+        return;
+    }
+
+    // A host's audio or automation thread, maybe holding the framework's listener locks: only atomics here.
+    if (clearsUndoMark)
+        parameterInbox.noteUndoMarkCleared();
+
+    const auto& core = processor.getCore();
+
+    if (! core.isReplacingParameters())
+    {
+        const auto generation = core.getReplacementGeneration();
+        const std::tuple<Inbox::Pair, const char*, const char*, const char*> pairs[] {
+            { Inbox::Pair::input, "inGainLink", "inGain1", "inGain2" },
+            { Inbox::Pair::output, "outGainLink", "outGain1", "outGain2" },
+        };
+
+        for (const auto& [pair, linkId, firstId, secondId] : pairs)
+        {
+            if (parameterId == linkId || parameterId == firstId)
+                parameterInbox.requestMirror (pair, Inbox::Direction::firstToSecond, generation);
+            else if (parameterId == secondId)
+                parameterInbox.requestMirror (pair, Inbox::Direction::secondToFirst, generation);
+        }
+    }
+
+    if (changesRouting)
+        parameterInbox.noteRoutingChanged();
+}
+
+void QuorvelleAudioProcessorEditor::applyPendingParameterChanges()
+{
+    using Inbox = pellingworth::quorvelle::ParameterChangeInbox;
+    const auto taken = parameterInbox.take();
+
+    if (taken.undoMarkCleared)
+        undoMark = false;
+
+    const auto generation = processor.getCore().getReplacementGeneration();
+    const std::tuple<const Inbox::MirrorRequest&, const char*, const char*, const char*> requests[] {
+        { taken.input, "inGainLink", "inGain1", "inGain2" },
+        { taken.output, "outGainLink", "outGain1", "outGain2" },
+    };
+
+    for (const auto& [request, linkId, firstId, secondId] : requests)
+    {
+        // A request from before the last state replacement belongs to values that are gone.
+        if (request.direction == Inbox::Direction::none || request.generation != generation)
+            continue;
+
+        mirrorLinkedGain (linkId, firstId, secondId, request.direction == Inbox::Direction::firstToSecond ? firstId : secondId);
+    }
+
+    if (taken.routingChanged)
+    {
+        updateChannelModeUi();
+        resized();
+        repaint();
+    }
+}
+
+void QuorvelleAudioProcessorEditor::mirrorLinkedGain (const char* linkId, const char* firstId, const char* secondId,
+                                                      const juce::String& changedId)
+{
+    if (suppressGainLink || processor.getCore().isReplacingParameters())
+        return;
+
+    auto& state = processor.getValueTreeState();
+    const auto* link = state.getRawParameterValue (linkId);
+
+    if (link == nullptr || link->load (std::memory_order_relaxed) < 0.5f)
+        return;
+
+    const char* sourceId = nullptr;
+    const char* targetId = nullptr;
+
+    if (changedId == firstId || changedId == linkId)
+        std::tie (sourceId, targetId) = std::pair { firstId, secondId };
+    else if (changedId == secondId)
+        std::tie (sourceId, targetId) = std::pair { secondId, firstId };
+    else
+        return;
+
+    auto* source = state.getParameter (sourceId);
+    auto* target = state.getParameter (targetId);
+
+    if (source == nullptr || target == nullptr)
+        return;
+
+    const auto value = source->getValue();
+
+    if (std::abs (target->getValue() - value) > kGainMatchTolerance)
+        target->setValueNotifyingHost (value);
+}
+
+void QuorvelleAudioProcessorEditor::setParameterWithoutUndo (const juce::String& parameterId, float normalisedValue)
+{
+    auto& state = processor.getValueTreeState();
+    auto* parameter = state.getParameter (parameterId);
+
+    if (parameter == nullptr)
+        return;
+
+    const auto x = juce::jlimit (0.0f, 1.0f, normalisedValue);
+    auto child = pellingworth::quorvelle::ParameterTree::findChild (state.state, parameterId);
+
+    if (child.isValid())
+        child.setProperty (pellingworth::quorvelle::ParameterTree::valueProperty, parameter->convertFrom0to1 (x), nullptr);
+    else
+        parameter->setValueNotifyingHost (x);
+}
+
+void QuorvelleAudioProcessorEditor::performUndoRedo (bool redo)
+{
+    auto& undoManager = processor.getUndoManager();
+    auto& state = processor.getValueTreeState();
+
+    // What is still unflushed belongs to the step being undone, not to a new one after it.
+    flushParameterState();
+
+    const auto rawValue = [&state] (const char* id, float fallback)
+    {
+        const auto* value = state.getRawParameterValue (id);
+        return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
+    };
+
+    const auto link = rawValue ("link", 1.0f);
+    const auto msMode = rawValue ("msMode", 0.0f);
+    const bool mark = redo ? redoMark : undoMark;
+
+    {
+        // Neither the core's lane link nor the gain link may answer the restored values with changes of
+        // their own: those would be recorded as a new step and drop the redo history.
+        const pellingworth::quorvelle::QuorvelleCore::ReplacingScope replacing { processor.getCore() };
+        const juce::ScopedValueSetter<bool> suppress { suppressGainLink, true };
+
+        {
+            const juce::ScopedValueSetter<bool> applying { applyingUndoRedo, true };
+
+            if (redo)
+                undoManager.redo();
+            else
+                undoManager.undo();
+        }
+
+        if (mark)
+        {
+            undoMark = false;
+            redoMark = ! redo;
+        }
+        else
+        {
+            setParameterWithoutUndo ("link", link >= 0.5f ? 1.0f : 0.0f);
+            setParameterWithoutUndo ("msMode", msMode >= 0.5f ? 1.0f : 0.0f);
+            redoMark = false;
+        }
+    }
+
+    parameterInbox.dropMirrorRequests();
+    refreshAfterStateChange();
+}
+
+pellingworth::ui_pro::controls::UndoRedoControl::Callbacks QuorvelleAudioProcessorEditor::makeUndoRedoCallbacks()
+{
+    auto& undoManager = processor.getUndoManager();
+    pellingworth::ui_pro::controls::UndoRedoControl::Callbacks callbacks;
+    callbacks.canUndo = [&undoManager] { return undoManager.canUndo(); };
+    callbacks.canRedo = [&undoManager] { return undoManager.canRedo(); };
+    callbacks.undo = [this] { performUndoRedo (false); };
+    callbacks.redo = [this] { performUndoRedo (true); };
+    callbacks.undoDescription = [&undoManager] { return undoManager.getUndoDescription(); };
+    callbacks.redoDescription = [&undoManager] { return undoManager.getRedoDescription(); };
+    return callbacks;
+}
+
+void QuorvelleAudioProcessorEditor::flushParameterState()
+{
+    // The value-tree state records parameter changes in the undo manager only when it copies them into its
+    // tree, on its own timer or here; the copy itself is not needed.
+    [[maybe_unused]] const auto flushed = processor.getValueTreeState().copyState();
+}
+
 pellingworth::ui_pro::controls::CopyPasteControl::Callbacks QuorvelleAudioProcessorEditor::makeCopyPasteCallbacks()
 {
     pellingworth::ui_pro::controls::CopyPasteControl::Callbacks callbacks;
@@ -550,6 +935,84 @@ void QuorvelleAudioProcessorEditor::refreshAfterStateChange()
     resized();
     repaint();
     commandController.refreshCommandState();
+}
+
+void QuorvelleAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    if (scaffold == nullptr || event.eventComponent == this)
+        return;
+
+    // Each press on a control starts an undo step of its own, after what came before is recorded.
+    flushParameterState();
+    processor.getUndoManager().beginNewTransaction();
+
+    auto& global = scaffold->globalPanel;
+
+    if (event.eventComponent == &global.linkButton || event.eventComponent == &global.msModeButton)
+        undoMark = true;
+}
+
+void QuorvelleAudioProcessorEditor::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == this)
+        return;
+
+    // The click has changed its parameter by now: record it at once, so an undo right after undoes it.
+    flushParameterState();
+    commandController.refreshCommandState();
+}
+
+void QuorvelleAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    if (scaffold == nullptr)
+        return;
+
+    auto& global = scaffold->globalPanel;
+    auto& io = scaffold->ioPanel;
+    juce::Component* const controls[] { &global.bypassButton, &global.linkButton, &global.msModeButton,
+                                        &lanePowerButtons[0], &lanePowerButtons[1], &io.inputLinkButton,
+                                        &io.outputLinkButton, &io.inputAutoGainButton, &io.outputAutoGainButton };
+    static_assert (std::size (controls) == std::size (kResetRows));
+
+    for (size_t row = 0; row < std::size (kResetRows); ++row)
+    {
+        if (resetControlToDefault (event, *controls[row], kResetRows[row].parameterId, kResetRows[row].displayName))
+        {
+            if (event.eventComponent == &global.linkButton || event.eventComponent == &global.msModeButton)
+                undoMark = true;
+
+            return;
+        }
+    }
+}
+
+bool QuorvelleAudioProcessorEditor::resetControlToDefault (const juce::MouseEvent& event, juce::Component& component,
+                                                           const char* parameterId, const char* displayName)
+{
+    if (event.eventComponent != &component)
+        return false;
+
+    if (auto* parameter = processor.getValueTreeState().getParameter (parameterId))
+    {
+        flushParameterState();
+        processor.getUndoManager().beginNewTransaction (resetTransactionName (displayName));
+
+        {
+            const juce::ScopedValueSetter<bool> suppress { suppressGainLink, true };
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+            parameter->endChangeGesture();
+            flushParameterState();
+            updateChannelModeUi();
+            resized();
+            repaint();
+            commandController.refreshCommandState();
+        }
+
+        parameterInbox.dropMirrorRequests();
+    }
+
+    return true;
 }
 
 //==============================================================================

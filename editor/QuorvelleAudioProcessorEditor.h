@@ -4,6 +4,7 @@
 #include "editor/HeaderMenu.h"
 #include "editor/LaneControlPanel.h"
 #include "editor/LanePanel.h"
+#include "editor/ParameterChangeInbox.h"
 #include "editor/PresetCommands.h"
 #include "editor/QuorvelleMixCluster.h"
 #include "editor/SpectrumChartView.h"
@@ -40,7 +41,8 @@
     the window with its ratio kept and centred; the host can size the window from half the smallest
     canvas up to twice the design size. */
 class QuorvelleAudioProcessorEditor final : public juce::AudioProcessorEditor,
-                                            public juce::Timer
+                                            public juce::Timer,
+                                            public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using LanePanel = pellingworth::quorvelle::LanePanel;
@@ -77,6 +79,23 @@ public:
     void updateChannelModeUi();
     /** Feeds the readouts and the meters from the processor's current values. */
     void refreshReadouts();
+
+    /** Listens to the routing, gain-link, auto-gain and gain parameters on whatever thread changes them. Off
+        the message thread it only notes what happened; the timer acts on it. */
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    /** One step of the core's undo history. "link" and "msMode" keep their values unless the user touched
+        their buttons right before (the undo and redo marks). The step adds no record of its own. */
+    void performUndoRedo (bool redo);
+    /** Sets a parameter through its tree value, so no undo record is made. */
+    void setParameterWithoutUndo (const juce::String& parameterId, float normalisedValue);
+    bool isUndoMarkSet() const noexcept { return undoMark; }
+    bool isRedoMarkSet() const noexcept { return redoMark; }
+
+    // Presses on the scaffold's controls and the lane power buttons: undo steps, marks, double-click resets.
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
 
     // Whole-state commands of the header, the shortcuts and the preset selector.
     void copyStateToClipboard();
@@ -132,6 +151,18 @@ private:
     void timerCallback() override;
     void layOutLane (int lane, juce::Rectangle<int> bounds, bool visible);
 
+    void bindKnob (const char* parameterId, pellingworth::ui_pro::controls::KnobControl& knob,
+                   std::unique_ptr<juce::ParameterAttachment>& slot);
+    void bindButton (const char* parameterId, juce::Button& button, std::unique_ptr<juce::ButtonParameterAttachment>& slot);
+    static void showAsUnavailable (juce::Component& component);
+    void mirrorLinkedGain (const char* linkId, const char* firstId, const char* secondId, const juce::String& changedId);
+    void applyPendingParameterChanges();
+    bool resetControlToDefault (const juce::MouseEvent& event, juce::Component& component, const char* parameterId,
+                                const char* displayName);
+    /** Writes pending parameter values into the state tree, so they join the undo step open now. */
+    void flushParameterState();
+    pellingworth::ui_pro::controls::UndoRedoControl::Callbacks makeUndoRedoCallbacks();
+
     QuorvelleAudioProcessor& processor;
     pellingworth::quorvelle::WindowDialogs ownDialogs; // used for the dialog seams left null
     pellingworth::quorvelle::EditorSeams seams;
@@ -170,6 +201,19 @@ private:
     pellingworth::ui_pro::controls::MeterPair outMeters { "OUT L", "OUT R" };
     juce::Label versionLabel;
 
+    std::array<std::unique_ptr<juce::ButtonParameterAttachment>, 2> laneEnableAttachments;
+    std::array<std::unique_ptr<juce::ParameterAttachment>, 4> mixKnobAttachments;
+    std::array<std::unique_ptr<juce::ParameterAttachment>, 12> laneKnobAttachments;
+    pellingworth::quorvelle::ParameterChangeInbox parameterInbox;
+
+    // Takes the inbox soon after a change on the message thread; other threads leave it to the timer.
+    struct InboxUpdater final : juce::AsyncUpdater
+    {
+        std::function<void()> onUpdate;
+        void handleAsyncUpdate() override { onUpdate(); }
+    };
+
+    InboxUpdater inboxUpdater;
     // The preset list and its commands (after the selector they drive).
     pellingworth::quorvelle::PresetCommands presetCommands;
     void connectPresetCommands();

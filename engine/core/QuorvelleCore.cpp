@@ -226,12 +226,31 @@ void QuorvelleCore::syncCachedParameters() noexcept
 
 void QuorvelleCore::replaceParameterTree (const juce::ValueTree& newParameters)
 {
-    // Without the listener the incoming values arrive unmirrored, whatever order the framework applies them in.
-    removeListeners();
+    // Without mirroring the incoming values arrive as they are, whatever order the framework applies them in.
+    const ReplacingScope replacing { *this };
     parameters.replaceState (newParameters);
     matchParametersToTree();
-    syncCachedParameters();
-    addListeners();
+}
+
+QuorvelleCore::ReplacingScope::ReplacingScope (QuorvelleCore& owner) : core (owner)
+{
+    if (core.replacingDepth.fetch_add (1, std::memory_order_acq_rel) == 0)
+    {
+        core.removeListeners();
+        core.replacementGeneration.fetch_add (1, std::memory_order_acq_rel);
+    }
+}
+
+QuorvelleCore::ReplacingScope::~ReplacingScope()
+{
+    if (core.replacingDepth.load (std::memory_order_acquire) == 1)
+    {
+        core.syncCachedParameters();
+        core.addListeners();
+        core.replacementGeneration.fetch_add (1, std::memory_order_acq_rel);
+    }
+
+    core.replacingDepth.fetch_sub (1, std::memory_order_acq_rel);
 }
 
 void QuorvelleCore::matchParametersToTree()

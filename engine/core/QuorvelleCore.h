@@ -59,6 +59,27 @@ public:
         clears the undo history and re-reads the cache. Presets, paste and A/B use this. */
     void replaceParameterTree (const juce::ValueTree& newParameters);
 
+    /** While one lives, many parameters change as one whole (a state restore, a preset, paste, A/B, an undo
+        step): the lanes are not mirrored, and whoever mirrors values of their own must not either. At its end
+        the cache is re-read. Scopes nest; only the outermost one counts. */
+    class ReplacingScope
+    {
+    public:
+        explicit ReplacingScope (QuorvelleCore& owner);
+        ~ReplacingScope();
+        ReplacingScope (const ReplacingScope&) = delete;
+        ReplacingScope& operator= (const ReplacingScope&) = delete;
+
+    private:
+        QuorvelleCore& core;
+    };
+
+    /** True while a ReplacingScope lives. Any thread. */
+    bool isReplacingParameters() const noexcept { return replacingDepth.load (std::memory_order_acquire) > 0; }
+    /** Moves on when a replacement begins and when it ends: a change noticed under an older generation
+        belongs to a state that is gone. Any thread. */
+    uint32_t getReplacementGeneration() const noexcept { return replacementGeneration.load (std::memory_order_acquire); }
+
     // State chunk.
     juce::ValueTree getStateTree();
     void setStateTree (const juce::ValueTree& state);
@@ -157,6 +178,8 @@ private:
     // the framework holds each parameter's listener locks while it notifies, so two threads mirroring
     // in opposite directions at once would deadlock.
     std::atomic<bool> mirroring { false };
+    std::atomic<int> replacingDepth { 0 };
+    std::atomic<uint32_t> replacementGeneration { 0 };
     std::atomic<uint32_t> mirroredPartners { 0 }; // one bit per parameter index, for announceMirroredPartners
     std::atomic<uint32_t> masterSeed { 0 };
 

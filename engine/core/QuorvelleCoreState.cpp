@@ -72,8 +72,7 @@ void QuorvelleCore::setStateTree (const juce::ValueTree& state)
     if (! state.isValid() || ! state.hasType (stateType))
         return;
 
-    removeListeners();
-
+    const ReplacingScope replacing { *this };
     const auto& version = state.getProperty (stateVersionProperty);
 
     if (isIntegerProperty (version) && static_cast<juce::int64> (version) == kStateVersion)
@@ -98,8 +97,6 @@ void QuorvelleCore::setStateTree (const juce::ValueTree& state)
         snapGain.store (outputGainTarget (ParamIndex::outGain1), std::memory_order_relaxed);
         snapRequest.store (true, std::memory_order_release);
     }
-
-    addListeners();
 }
 
 juce::ValueTree QuorvelleCore::migrateLegacyParameters (const juce::ValueTree& source) const

@@ -1,0 +1,202 @@
+#include "EditorWindowDriver.h"
+
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle_editor_test;
+
+namespace
+{
+juce::String treeText (QuorvelleAudioProcessor& processor)
+{
+    return processor.getValueTreeState().copyState().toXmlString();
+}
+
+/** A whole parameter state as a host or a preset brings it: link, M/S, lanes and gains all set. */
+void loadStart (QuorvelleAudioProcessor& processor, float link, float ms)
+{
+    auto tree = processor.getValueTreeState().copyState();
+    const std::pair<const char*, float> values[] {
+        { "link", link }, { "msMode", ms }, { "humLevel1", -12.0f }, { "humLevel2", -40.0f },
+        { "warmth1", 0.25f }, { "warmth2", 0.75f }, { "inGainLink", 0.0f }, { "inGain1", -3.0f }, { "inGain2", 4.0f },
+    };
+
+    for (const auto& [id, value] : values)
+        tree.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
+
+    processor.getCore().replaceParameterTree (tree);
+}
+} // namespace
+
+// The two marks as the user meets them: a press on LINK or M/S allows the next undo to change the routing,
+// and the redo after it; any other undo or redo keeps the routing as it is.
+TEST (EditorUndoRedo, MarkTable)
+{
+    QuorvelleAudioProcessor processor;
+    EditorWindowDriver driver (processor);
+    auto& editor = driver.editor();
+    auto& global = editor.getScaffold()->globalPanel;
+    auto& link = parameterOf (processor, "link");
+    auto& hum = parameterOf (processor, "humLevel1");
+
+    // A knob drag, then a click on LINK (which sets the undo mark).
+    driver.dragUp (editor.getLaneKnob (0), 40.0f);
+    const auto draggedHum = hum.getValue();
+    driver.click (global.linkButton);
+    pumpMessages (50);
+    ASSERT_EQ (link.getValue(), 0.0f);
+    EXPECT_TRUE (editor.isUndoMarkSet());
+    EXPECT_FALSE (editor.isRedoMarkSet());
+
+    // Undo with the mark: the link comes back on, the redo mark is set.
+    driver.undoKey();
+    EXPECT_EQ (link.getValue(), 1.0f);
+    EXPECT_FALSE (editor.isUndoMarkSet());
+    EXPECT_TRUE (editor.isRedoMarkSet());
+    EXPECT_EQ (hum.getValue(), draggedHum);
+
+    // Redo with the redo mark: the link goes off again, both marks clear.
+    driver.redoKey();
+    EXPECT_EQ (link.getValue(), 0.0f);
+    EXPECT_FALSE (editor.isUndoMarkSet());
+    EXPECT_FALSE (editor.isRedoMarkSet());
+
+    // Undo without a mark: one step back, yet the routing stays as it is.
+    driver.undoKey();
+    EXPECT_EQ (link.getValue(), 0.0f);
+    EXPECT_FALSE (editor.isRedoMarkSet());
+
+    // Another listened parameter changing clears the undo mark; "link" changing does not.
+    driver.click (global.msModeButton);
+    EXPECT_TRUE (editor.isUndoMarkSet());
+    ProcessorHarness::setPlain (processor, "link", 1.0f);
+    EXPECT_TRUE (editor.isUndoMarkSet());
+    ProcessorHarness::setPlain (processor, "inAutoGain", 1.0f);
+    EXPECT_FALSE (editor.isUndoMarkSet());
+    ProcessorHarness::setPlain (processor, "character", 2.0f); // not listened to
+    EXPECT_FALSE (editor.isUndoMarkSet());
+}
+
+// Ctrl+Z at once after a click undoes that click and nothing before it.
+TEST (EditorUndoRedo, UndoRightAfterAClickUndoesThatClick)
+{
+    QuorvelleAudioProcessor processor;
+    ProcessorHarness::setPlain (processor, "link", 0.0f);
+    EditorWindowDriver driver (processor);
+    auto& editor = driver.editor();
+    pumpMessages (50);
+
+    const std::pair<const char*, juce::Component*> clicks[] {
+        { "laneEnable1", &editor.getLanePowerButton (0) },
+        { "laneEnable2", &editor.getLanePowerButton (1) },
+        { "bypass", &editor.getScaffold()->globalPanel.bypassButton },
+        { "inAutoGain", &editor.getScaffold()->ioPanel.inputAutoGainButton },
+    };
+
+    for (const auto& [id, control] : clicks)
+    {
+        driver.dragUp (editor.getLaneKnob (1), 30.0f); // brightness 1
+        const auto dragged = parameterOf (processor, "brightness1").getValue();
+        const auto before = parameterOf (processor, id).getValue();
+        driver.click (*control);
+        ASSERT_NE (parameterOf (processor, id).getValue(), before) << id;
+
+        driver.undoKey();
+        EXPECT_EQ (parameterOf (processor, id).getValue(), before) << id;
+        EXPECT_EQ (parameterOf (processor, "brightness1").getValue(), dragged) << id;
+    }
+}
+
+// From linked, left/right and mid/side starts: undo gives back the whole tree exactly, redo the changed one,
+// and neither adds a step of its own, even after the state's own flush has run.
+TEST (EditorUndoRedo, UndoThenRedoRestoresBothTreesExactly)
+{
+    const std::pair<float, float> starts[] { { 1.0f, 0.0f }, { 0.0f, 0.0f }, { 0.0f, 1.0f } };
+
+    for (const auto& [link, ms] : starts)
+    {
+        QuorvelleAudioProcessor processor;
+        loadStart (processor, link, ms);
+        EditorWindowDriver driver (processor);
+        auto& editor = driver.editor();
+        pumpMessages (50);
+        const auto where = juce::String (link) + "/" + juce::String (ms);
+
+        const auto before = treeText (processor);
+        driver.dragUp (editor.getLaneKnob (0), 40.0f);
+        driver.dragUp (editor.getScaffold()->ioPanel.inputGainKnobB, 40.0f);
+        const auto after = treeText (processor);
+        ASSERT_NE (before, after) << where;
+
+        driver.undoKey();
+        driver.undoKey();
+        pumpMessages (600); // the state's flush timer and the editor's ticks
+        EXPECT_EQ (treeText (processor), before) << where;
+        EXPECT_TRUE (processor.getUndoManager().canRedo()) << where;
+
+        driver.redoKey();
+        driver.redoKey();
+        pumpMessages (600);
+        EXPECT_EQ (treeText (processor), after) << where;
+        EXPECT_FALSE (processor.getUndoManager().canRedo()) << where;
+
+        // The history holds the two drags and nothing the undo or redo made.
+        driver.undoKey();
+        driver.undoKey();
+        EXPECT_EQ (treeText (processor), before) << where;
+        EXPECT_FALSE (processor.getUndoManager().canUndo()) << where;
+    }
+}
+
+// An undo that keeps the link on must not let the core copy lane 1 over lane 2 as a new step: that step
+// would drop the redo history.
+TEST (EditorUndoRedo, ProtectedRoutingAddsNoStep)
+{
+    QuorvelleAudioProcessor processor;
+    loadStart (processor, 0.0f, 0.0f); // lanes apart, with different values
+    EditorWindowDriver driver (processor);
+    auto& editor = driver.editor();
+    pumpMessages (50);
+
+    driver.click (editor.getScaffold()->globalPanel.linkButton); // link on: lane 1 is copied to lane 2
+    driver.click (editor.getScaffold()->ioPanel.inputAutoGainButton); // clears the undo mark
+    const auto after = treeText (processor);
+
+    driver.undoKey(); // the auto gain
+    driver.undoKey(); // the link click, without the mark: the link stays on
+    pumpMessages (600);
+    EXPECT_EQ (ProcessorHarness::getPlain (processor, "link"), 1.0f);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -40.0f);
+    EXPECT_TRUE (processor.getUndoManager().canRedo());
+
+    driver.redoKey();
+    driver.redoKey();
+    pumpMessages (100);
+    EXPECT_EQ (treeText (processor), after);
+}
+
+// A host restores a project while the window is open: the state arrives exactly, gain link off and unequal
+// gains included, and the window's gain link does not touch it afterwards.
+TEST (EditorUndoRedo, HostRestoreWithTheWindowOpenLoadsExactly)
+{
+    QuorvelleAudioProcessor source;
+    ProcessorHarness::setPlain (source, "inGainLink", 0.0f);
+    ProcessorHarness::setPlain (source, "outGainLink", 0.0f);
+    ProcessorHarness::setPlain (source, "inGain1", -6.0f);
+    ProcessorHarness::setPlain (source, "inGain2", 5.0f);
+    ProcessorHarness::setPlain (source, "outGain1", 2.5f);
+    ProcessorHarness::setPlain (source, "outGain2", -9.0f);
+    const auto saved = ProcessorHarness::saveState (source);
+
+    QuorvelleAudioProcessor processor;
+    EditorWindowDriver driver (processor);
+    processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    pumpMessages (100);
+
+    for (const auto& [id, value] : { std::pair { "inGain1", -6.0f }, std::pair { "inGain2", 5.0f },
+                                     std::pair { "outGain1", 2.5f }, std::pair { "outGain2", -9.0f } })
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, id), value) << id;
+
+    EXPECT_EQ (ProcessorHarness::saveState (processor), saved);
+}

@@ -1,0 +1,69 @@
+#include "EditorWindowDriver.h"
+
+namespace quorvelle_editor_test
+{
+EditorWindowDriver::EditorWindowDriver (QuorvelleAudioProcessor& processor) : owner (openEditor (processor))
+{
+    window = dynamic_cast<QuorvelleAudioProcessorEditor*> (owner.get());
+    jassert (window != nullptr);
+    window->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window->setVisible (true);
+}
+
+EditorWindowDriver::~EditorWindowDriver()
+{
+    if (window != nullptr && window->isOnDesktop())
+        window->removeFromDesktop();
+}
+
+juce::Point<float> EditorWindowDriver::centreOf (juce::Component& target) const
+{
+    return window->getLocalPoint (&target, target.getLocalBounds().getCentre().toFloat());
+}
+
+void EditorWindowDriver::send (juce::Point<float> at, bool buttonDown)
+{
+    time += 40; // quick enough for two clicks to make a double click
+    const auto buttons = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+    window->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+}
+
+void EditorWindowDriver::click (juce::Component& target)
+{
+    const auto at = centreOf (target);
+    send (at, true);
+    send (at, false);
+    time += 1000; // the next press is a new click, not a double click
+}
+
+void EditorWindowDriver::doubleClick (juce::Component& target)
+{
+    const auto at = centreOf (target);
+
+    for (int press = 0; press < 2; ++press)
+    {
+        send (at, true);
+        send (at, false);
+    }
+
+    time += 1000;
+}
+
+void EditorWindowDriver::dragUp (juce::Component& target, float windowPixels)
+{
+    const auto at = centreOf (target);
+    send (at, true);
+
+    for (int step = 1; step <= 4; ++step)
+        send (at.translated (0.0f, -windowPixels * static_cast<float> (step) / 4.0f), true);
+
+    send (at.translated (0.0f, -windowPixels), false);
+    time += 1000; // the next press is a new click, not a double click
+}
+
+void EditorWindowDriver::pressKey (const juce::KeyPress& key)
+{
+    window->getPeer()->handleKeyPress (key);
+}
+} // namespace quorvelle_editor_test
