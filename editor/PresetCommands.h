@@ -79,7 +79,6 @@ public:
     void exportPreset (int row);
 
     int getCurrentPresetIndex() const noexcept { return currentPresetIndex; }
-    const ui::presets::PresetListModel& getModel() const noexcept { return model; }
     int getNumRows() const;
     /** The file a user row was scanned from; empty for a factory row or no row. */
     juce::File getRowFile (int row) const;

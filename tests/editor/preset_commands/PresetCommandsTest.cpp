@@ -430,6 +430,11 @@ TEST_F (PresetCommandsTest, ExportWritesTheChosenFileWithTheRowsName)
         EXPECT_EQ (UntrustedXml::readFile (target)->getStringAttribute ("name"), c.row);
     }
 
+    // A factory row that is not on screen has no stored sound to write: no dialog.
+    dialogs.requests.clear();
+    commands->exportPreset (row ("Broadcast Snow"));
+    EXPECT_TRUE (dialogs.requests.empty());
+
     EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass.quorvellepreset" })); // the list is not touched
     home.getChildFile ("exported").deleteRecursively();
 }

@@ -28,6 +28,12 @@ TEST_F (WindowTest, HeaderMenuRowsAndChoices)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ (menu.getItems()[i].id, expected[i].id);
 
+    editor->setSize (1672, 868);
+    menu.openPopup();
+    ASSERT_TRUE (menu.isPopupOpen());
+    quorvelle_ui_test::saveRender ("window-header-menu-1672x868", quorvelle_ui_test::renderComponent (*editor));
+    menu.closePopup();
+
     const auto& product = pellingworth::quorvelle::getProductInfo();
     struct Case
     {
