@@ -47,16 +47,11 @@ bool StateCommands::switchABSlot (ABSlot target)
     if (target == activeSlot || (target != ui_pro::controls::slotA && target != ui_pro::controls::slotB))
         return false;
 
-    auto& state = core.getValueTreeState();
-    snapshots[static_cast<size_t> (activeSlot)] = state.copyState();
-
-    auto& recalled = snapshots[static_cast<size_t> (target)];
-
-    if (! recalled.isValid())
-        recalled = state.copyState();
-
+    snapshots[static_cast<size_t> (activeSlot)] = core.getValueTreeState().copyState();
     activeSlot = target;
-    replaceWholeTree (recalled.createCopy());
+
+    // The snapshot itself stays as it was, whatever happens to the parameters from now on.
+    replaceWholeTree (snapshots[static_cast<size_t> (target)].createCopy());
     return true;
 }
 

@@ -45,52 +45,77 @@ namespace
             || c == '_' || c == '-' || c == ':' || c == '.';
     }
 
-    /** Moves past the '>' that closes a tag, skipping quoted attribute values; gives the character before it.
-        False when the text ends first, or when a name in the tag is one JUCE would take but asserts on
-        (a digit or a dot first, a letter outside XML's name characters). */
-    bool skipTag (CharPointer& p, juce::juce_wchar& lastBeforeClose)
+    void skipWhitespace (CharPointer& p) noexcept
     {
-        juce::juce_wchar quote = 0;
-        juce::juce_wchar previous = 0;
-        std::optional<CharPointer> nameStart;
+        while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+    }
 
-        for (; ! p.isEmpty(); ++p)
+    /** Moves past a name that JUCE takes without asserting (it asserts on a digit or a dot first, or a
+        letter outside XML's name characters). */
+    bool skipName (CharPointer& p)
+    {
+        const auto start = p;
+
+        while (isNameCharacter (*p))
+            ++p;
+
+        return juce::XmlElement::isValidXmlName (juce::String (start, p));
+    }
+
+    /** Moves past a tag written the way JUCE writes one: "<name", attributes as name="value" or
+        name='value', then ">" or "/>"; a closing tag is "</name>". Anything else is refused, because
+        JUCE's parser guesses where a broken tag ends, and text it then reads may be taken for names. */
+    bool skipTag (CharPointer& p, bool& closing, bool& selfClosing)
+    {
+        ++p;
+        closing = *p == '/';
+        selfClosing = false;
+
+        if (closing)
+            ++p;
+
+        if (! skipName (p))
+            return false;
+
+        for (;;)
         {
-            const auto c = *p;
+            skipWhitespace (p);
 
-            if (quote == 0 && isNameCharacter (c))
-            {
-                if (! nameStart.has_value())
-                    nameStart = p;
-            }
-            else if (nameStart.has_value())
-            {
-                if (! juce::XmlElement::isValidXmlName (juce::String (*nameStart, p)))
-                    return false;
-
-                nameStart.reset();
-            }
-
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
+            if (*p == '>')
             {
                 ++p;
-                lastBeforeClose = previous;
                 return true;
             }
 
-            previous = c;
-        }
+            if (*p == '/' && p[1] == '>' && ! closing)
+            {
+                p += 2;
+                selfClosing = true;
+                return true;
+            }
 
-        return false;
+            if (closing || ! skipName (p))
+                return false;
+
+            skipWhitespace (p);
+
+            if (*p != '=')
+                return false;
+
+            ++p;
+            skipWhitespace (p);
+            const auto quote = *p;
+
+            if (quote != '"' && quote != '\'')
+                return false;
+
+            for (++p; *p != quote; ++p)
+                if (p.isEmpty())
+                    return false;
+
+            ++p;
+        }
     }
 
     /** JUCE reads every file as UTF-8 and asserts when an XML declaration names another encoding; the
@@ -154,15 +179,15 @@ bool UntrustedInput::isShallowAndPlainXml (const juce::String& text, int maxDept
                 return false;
 
             rootStarted = true;
-            const bool closing = startsWith (p, "</");
-            juce::juce_wchar lastBeforeClose = 0;
+            bool closing = false;
+            bool selfClosing = false;
 
-            if (! skipTag (p, lastBeforeClose))
+            if (! skipTag (p, closing, selfClosing))
                 return false;
 
             if (closing)
                 --depth;
-            else if (lastBeforeClose != '/' && ++depth > maxDepth)
+            else if (! selfClosing && ++depth > maxDepth)
                 return false;
         }
     }

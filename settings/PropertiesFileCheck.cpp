@@ -50,16 +50,24 @@ bool binaryEntriesAreSafe (const char* data, std::size_t size)
 constexpr const char* kRootTag = "PROPERTIES";
 constexpr const char* kValueTag = "VALUE";
 
-/** JUCE finds its tags without regard to case but asserts when the case differs. */
-bool tagsMatchInCase (const juce::XmlElement& document)
+/** JUCE finds its tags without regard to case but asserts when the case differs: first the root's,
+    from the outer element alone, then its children's once the whole document parses. */
+bool tagsMatchInCase (const juce::String& xml)
 {
-    if (! document.getTagName().equalsIgnoreCase (kRootTag))
+    const auto outer = juce::XmlDocument (xml).getDocumentElement (true);
+
+    if (outer == nullptr || ! outer->getTagName().equalsIgnoreCase (kRootTag))
         return true;
 
-    if (document.getTagName() != kRootTag)
+    if (outer->getTagName() != kRootTag)
         return false;
 
-    for (const auto* child : document.getChildIterator())
+    const auto document = juce::parseXML (xml);
+
+    if (document == nullptr)
+        return true;
+
+    for (const auto* child : document->getChildIterator())
         if (child->getTagName().equalsIgnoreCase (kValueTag) && child->getTagName() != kValueTag)
             return false;
 
@@ -83,8 +91,7 @@ bool xmlIsSafe (const char* data, std::size_t size)
     if (! platform::UntrustedInput::isShallowAndPlainXml (xml, PropertiesFileCheck::kMaxXmlNesting))
         return false;
 
-    const auto document = juce::parseXML (xml);
-    return document == nullptr || tagsMatchInCase (*document);
+    return tagsMatchInCase (xml);
 }
 
 std::optional<juce::MemoryBlock> inflate (const char* data, std::size_t size)

@@ -48,12 +48,29 @@ namespace
         return tag == kParametersTag ? &root : nullptr;
     }
 
+    /** JUCE's number reader adds up an exponent in an int without a check; no double needs more than
+        four digits of one. */
+    bool hasShortExponent (const juce::String& text)
+    {
+        const auto marker = text.indexOfAnyOf ("eE");
+
+        if (marker < 0)
+            return true;
+
+        auto digits = text.substring (marker + 1);
+
+        if (digits.startsWithChar ('+') || digits.startsWithChar ('-'))
+            digits = digits.substring (1);
+
+        return digits.trimCharactersAtStart ("0").length() <= 4;
+    }
+
     /** The whole text read as one finite number, without locale; nothing else counts as a value. */
     bool readFiniteNumber (const juce::String& text, double& value)
     {
         const auto trimmed = text.trim();
 
-        if (trimmed.isEmpty())
+        if (trimmed.isEmpty() || ! hasShortExponent (trimmed))
             return false;
 
         auto p = trimmed.getCharPointer();

@@ -128,10 +128,12 @@ void QuorvelleCore::mirrorToPartner (ParamIndex changed, float plainValue)
 
     auto* partner = parameters.getParameter (partnerId);
 
-    if (partner == nullptr)
+    // The listener may hear any value; the partner takes only a finite one, brought into its range.
+    if (partner == nullptr || ! std::isfinite (plainValue))
         return;
 
-    const auto target = partner->convertTo0to1 (plainValue);
+    const auto& range = partner->getNormalisableRange();
+    const auto target = partner->convertTo0to1 (juce::jlimit (range.start, range.end, plainValue));
 
     if (std::abs (partner->getValue() - target) <= kMirrorTolerance)
         return;
@@ -555,6 +557,7 @@ void QuorvelleCore::applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept
 
     auto* left = buffer.getWritePointer (0);
     auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+    const bool midSide = midSideGains; // a lambda may not capture a structured binding (C++17)
 
     const auto scale = [=] (int i, float gain1, float gain2) noexcept
     {
@@ -562,7 +565,7 @@ void QuorvelleCore::applyOutputGains (juce::AudioBuffer<float>& buffer) noexcept
         {
             left[i] *= gain1;
         }
-        else if (midSideGains)
+        else if (midSide)
         {
             const auto side = (left[i] - right[i]) * 0.5f * gain2;
             const auto mid = (left[i] + right[i]) * 0.5f * gain1;

@@ -38,7 +38,11 @@ TEST (EditorListenerThread, HostAutomationAgainstTheWindowNeverHangsAndEndsEqual
     }
 
     host.join();
-    pumpMessages (100);
+
+    // The window's next tick settles the pair; a loaded machine may take a few.
+    for (int wait = 0; wait < 40 && inGain1.getValue() != inGain2.getValue(); ++wait)
+        pumpMessages (50);
+
     EXPECT_EQ (inGain1.getValue(), inGain2.getValue());
 }
 

@@ -69,6 +69,8 @@ TEST (ExtractParametersElement, RebuildsOnlyKnownFiniteParams)
         "<PARAM id=\"warmth1\" value=\"nan\"/>"
         "<PARAM id=\"warmth2\" value=\"inf\"/>"
         "<PARAM id=\"brightness1\" value=\"1e999\"/>"
+        "<PARAM id=\"hashAmount1\" value=\"1e99999999999\"/>"  // an exponent past an int
+        "<PARAM id=\"hashAmount2\" value=\"1e-0000099999\"/>"
         "<PARAM id=\"brightness2\" value=\"0.5 volts\"/>"
         "<PARAM id=\"driftAmount1\" value=\"\"/>"
         "<PARAM id=\"nope\" value=\"1\"/>"

@@ -100,25 +100,51 @@ TEST (EditorStateCommands, ABControlRecallsBothStatesExactly)
     EXPECT_EQ (plainValues (processor), stateB);
 }
 
-TEST (EditorStateCommands, InitResetsEveryParameterAsOneUndoStep)
+// Init changes every parameter, routing included, as one step: one undo of it brings back every value of an
+// unlinked or a mid/side start (lane 2 too), and the redo resets again.
+TEST (EditorStateCommands, InitIsOneUndoStepThatUndoesExactly)
 {
     QuorvelleAudioProcessor defaults;
     std::vector<float> defaultValues;
     for (const auto* id : kParameterIds)
         defaultValues.push_back (defaultValue (defaults, id));
 
-    QuorvelleAudioProcessor processor;
-    setStart (processor, false, true, 0.1f);
-    InMemoryClipboard clipboard;
-    auto editor = openEditor (processor, clipboard);
+    struct Start
+    {
+        const char* what;
+        bool link;
+        bool midSide;
+    };
+    const Start starts[] { { "linked", true, false }, { "left/right", false, false }, { "mid/side", false, true } };
 
-    asEditor (editor).resetToInit();
-    pumpMessages (100);
+    for (const auto& start : starts)
+    {
+        QuorvelleAudioProcessor processor;
+        setStart (processor, start.link, start.midSide, 0.1f);
+        InMemoryClipboard clipboard;
+        auto editor = openEditor (processor, clipboard);
+        auto& e = asEditor (editor);
+        pumpMessages (50);
+        const auto before = plainValues (processor);
 
-    EXPECT_EQ (plainValues (processor), defaultValues);
-    auto& undo = processor.getUndoManager();
-    EXPECT_EQ (undo.getUndoDescription(), kInitializeTransactionName);
-    ASSERT_TRUE (undo.undo());
-    EXPECT_EQ (undo.getUndoDescription(), "Start");
+        e.resetToInit();
+        pumpMessages (100);
+        EXPECT_EQ (plainValues (processor), defaultValues) << start.what;
+        EXPECT_EQ (e.getChannelMode(), 0) << start.what;
+        auto& undo = processor.getUndoManager();
+        EXPECT_EQ (undo.getUndoDescription(), kInitializeTransactionName) << start.what;
+
+        e.performUndoRedo (false);
+        pumpMessages (100);
+        EXPECT_EQ (plainValues (processor), before) << start.what;
+        EXPECT_EQ (undo.getUndoDescription(), "Start") << start.what;
+        EXPECT_EQ (e.getChannelMode(), start.link ? 0 : start.midSide ? 2 : 1) << start.what;
+
+        e.performUndoRedo (true);
+        pumpMessages (100);
+        EXPECT_EQ (plainValues (processor), defaultValues) << start.what << " redone";
+        EXPECT_EQ (undo.getUndoDescription(), kInitializeTransactionName) << start.what << " redone";
+        EXPECT_FALSE (undo.canRedo()) << start.what << " redone";
+    }
 }
 } // namespace

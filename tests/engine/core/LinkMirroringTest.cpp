@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -43,6 +44,34 @@ TEST (LinkMirroring, LanePairFollowsOnlyWhileLinked)
         EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), linked ? -12.0f : -30.0f);
         EXPECT_FLOAT_EQ (processor.getCore().getCache().getFloat (ParamIndex::humLevel1), linked ? -12.0f : -30.0f);
         EXPECT_EQ (spy.changed.count (indexOf (ParamIndex::humLevel1)), linked ? 1u : 0u) << "the host hears of the partner";
+    }
+}
+
+// The core hears changes through a public listener; whatever value it hears, the partner only takes a
+// finite one inside its range.
+TEST (LinkMirroring, UnreadableHeardValuesMoveThePartnerOnlyWithinItsRange)
+{
+    struct Row
+    {
+        const char* name;
+        float heard;
+        float partner;
+    };
+
+    const Row rows[] {
+        { "above the range", 40.0f, 0.0f },
+        { "below the range", -1.0e20f, -60.0f },
+        { "not a number", std::numeric_limits<float>::quiet_NaN(), -30.0f },
+        { "infinite", std::numeric_limits<float>::infinity(), -30.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        QuorvelleAudioProcessor processor;
+        auto& listener = static_cast<juce::AudioProcessorValueTreeState::Listener&> (processor.getCore());
+        listener.parameterChanged ("humLevel1", row.heard);
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), row.partner);
     }
 }
 
