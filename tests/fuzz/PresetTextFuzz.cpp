@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     quorvelle_fuzz::FuzzBytes input { data, size };
     const auto source = static_cast<Source> (input.take<uint8_t>() % static_cast<uint8_t> (Source::count));
     const auto bytes = input.rest();
-    const auto text = juce::String::createStringFromData (bytes.data(), static_cast<int> (bytes.size()));
+    // Decoded as the plug-in decodes clipboard and stored text. (JUCE's createStringFromData reads one byte past
+    // a buffer that holds nothing but a byte-order mark.)
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes.data()), static_cast<int> (bytes.size()));
 
     presetsFolder().deleteRecursively();
     presetsFolder().createDirectory();
