@@ -66,9 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     quorvelle_fuzz::FuzzBytes input { data, size };
     const auto source = static_cast<Source> (input.take<uint8_t>() % static_cast<uint8_t> (Source::count));
     const auto bytes = input.rest();
-    // Decoded as the plug-in decodes clipboard and stored text. (JUCE's createStringFromData reads one byte past
-    // a buffer that holds nothing but a byte-order mark.)
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes.data()), static_cast<int> (bytes.size()));
+    // Clipboard and stored text reach the plug-in as a juce::String, so always as valid UTF-8; other bytes only
+    // arrive as files. (JUCE's createStringFromData would read one byte past a lone byte-order mark.)
+    const auto* chars = reinterpret_cast<const char*> (bytes.data());
+    const auto numChars = static_cast<int> (bytes.size());
+    const auto text = juce::CharPointer_UTF8::isValidString (chars, numChars) ? juce::String::fromUTF8 (chars, numChars) : juce::String();
 
     presetsFolder().deleteRecursively();
     presetsFolder().createDirectory();
