@@ -1,4 +1,5 @@
 #include "processor/QuorvelleAudioProcessor.h"
+#include "tests/support/StandInProcessor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,32 +17,14 @@ constexpr double kHeapRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kBlocksPerRun = 50;
 
-struct PassThrough final : juce::AudioProcessor
+struct PassThrough final : StandInProcessor
 {
     PassThrough()
-        : juce::AudioProcessor (BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+        : StandInProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
     }
-
-    const juce::String getName() const override { return "PassThrough"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 void setPlain (juce::AudioProcessor& processor, const char* id, float value)

@@ -1,5 +1,6 @@
 #include "processor/QuorvelleAudioProcessor.h"
 #include "support/ProcessorHarness.h"
+#include "support/StandInProcessor.h"
 #include "ui/presets/JuceBase64.h"
 #include "ui/presets/PresetListModel.h"
 
@@ -237,26 +238,10 @@ TEST (PresetListModel, CapturedStateLoadsBackIntoAnotherProcessor)
 }
 
 /** A processor whose state is empty, as a plug-in without state would answer; it counts state loads. */
-struct StatelessProcessor final : juce::AudioProcessor
+struct StatelessProcessor final : StandInProcessor
 {
     int stateLoads = 0;
 
-    const juce::String getName() const override { return "Stateless"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock& destination) override { destination.reset(); }
     void setStateInformation (const void*, int) override { ++stateLoads; }
 };
 
