@@ -16,13 +16,7 @@ FactoryPreset makePreset (const char* nameUtf8, const char* descriptionUtf8, int
              warmth, drift, ripple, hash, stereoSpread, mismatch, outGainDb };
 }
 
-// Parameter changes reach the undo history only when the state writes them into its tree.
-void flushIntoHistory (juce::AudioProcessorValueTreeState& state)
-{
-    [[maybe_unused]] const auto flushed = state.copyState();
-}
-
-// One complete host gesture, as if the user had set the control.
+// One complete host gesture, as if the user had set the control; the undo history records it as the user's.
 void setAsGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
 {
     parameter.beginChangeGesture();
@@ -42,7 +36,7 @@ void setBothLanes (juce::AudioProcessorValueTreeState& state, ParamIndex lane1, 
     setPlainValue (state, lane2, plainValue);
 }
 
-// Link goes on first, so the core mirrors lane 1 to lane 2 while the lane values arrive; both end equal either way.
+// Both lanes get every value, so they end equal whenever the link's own mirroring catches up.
 void setPresetValues (juce::AudioProcessorValueTreeState& state, const FactoryPreset& preset)
 {
     setPlainValue (state, ParamIndex::link, 1.0f);
@@ -62,13 +56,10 @@ void setPresetValues (juce::AudioProcessorValueTreeState& state, const FactoryPr
 }
 
 template <typename SetValues>
-void asOneUndoStep (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undoManager, const juce::String& name,
-                    SetValues&& setValues)
+void asOneUndoStep (juce::UndoManager& undoManager, const juce::String& name, SetValues&& setValues)
 {
-    flushIntoHistory (state);
     undoManager.beginNewTransaction (name);
     std::forward<SetValues> (setValues)();
-    flushIntoHistory (state);
 }
 } // namespace
 
@@ -102,7 +93,7 @@ juce::String factoryPresetTransactionName (const juce::String& presetName)
 
 void resetParametersToDefaults (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undoManager)
 {
-    asOneUndoStep (state, undoManager, kInitializeTransactionName, [&state] {
+    asOneUndoStep (undoManager, kInitializeTransactionName, [&state] {
         for (const auto* id : kParameterIds)
             if (auto* parameter = state.getParameter (id))
                 setAsGesture (*parameter, parameter->getDefaultValue());
@@ -122,7 +113,7 @@ bool applyFactoryPreset (juce::AudioProcessorValueTreeState& state, juce::UndoMa
     if (preset == nullptr)
         return false;
 
-    asOneUndoStep (state, undoManager, factoryPresetTransactionName (preset->name), [&state, preset] { setPresetValues (state, *preset); });
+    asOneUndoStep (undoManager, factoryPresetTransactionName (preset->name), [&state, preset] { setPresetValues (state, *preset); });
     return true;
 }
 } // namespace pellingworth::quorvelle

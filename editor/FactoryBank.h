@@ -41,12 +41,11 @@ inline constexpr const char* kInitializeTransactionName = "Initialize";
 /** Applies a factory preset by name, parameter by parameter with host gestures, as one named undo step: "Init"
     sets every parameter to its default ("Initialize"), any other row sets routing (link on, M/S off, both lanes
     on), character, both lanes' sound and the output gains ("Preset: <name>"); region, bypass and input gain
-    staging stay as they are. Pending parameter changes are flushed into the history before the step starts and
-    the step is flushed when it ends, so one undo reverts exactly this preset.
+    staging stay as they are. One undo reverts exactly this preset.
     Returns false, changing nothing, for a name that is not in the bank. The caller sets its undo mark on true,
     so that undoing restores the routing too. Message thread only. */
 bool applyFactoryPreset (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undoManager, const juce::String& name);
 
-/** Every parameter to its default as the one undo step "Initialize", flushed before and after. */
+/** Every parameter to its default as the one undo step "Initialize". */
 void resetParametersToDefaults (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undoManager);
 } // namespace pellingworth::quorvelle

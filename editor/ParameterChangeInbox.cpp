@@ -2,19 +2,26 @@
 
 namespace pellingworth::quorvelle
 {
-uint64_t ParameterChangeInbox::pack (Direction direction, uint32_t generation) noexcept
+namespace
 {
-    return (static_cast<uint64_t> (generation) << 32) | static_cast<uint64_t> (direction);
+    constexpr uint64_t kDirectionMask = 0x3u;
+    constexpr uint64_t kByUserBit = 0x4u;
+} // namespace
+
+uint64_t ParameterChangeInbox::pack (const MirrorRequest& request) noexcept
+{
+    return (static_cast<uint64_t> (request.generation) << 32) | static_cast<uint64_t> (request.direction)
+           | (request.byUser ? kByUserBit : 0u);
 }
 
 ParameterChangeInbox::MirrorRequest ParameterChangeInbox::unpack (uint64_t packed) noexcept
 {
-    return { static_cast<Direction> (packed & 0xffffffffu), static_cast<uint32_t> (packed >> 32) };
+    return { static_cast<Direction> (packed & kDirectionMask), static_cast<uint32_t> (packed >> 32), (packed & kByUserBit) != 0 };
 }
 
-void ParameterChangeInbox::requestMirror (Pair pair, Direction direction, uint32_t generation) noexcept
+void ParameterChangeInbox::requestMirror (Pair pair, Direction direction, uint32_t generation, bool byUser) noexcept
 {
-    (pair == Pair::input ? inputMirror : outputMirror).store (pack (direction, generation), std::memory_order_release);
+    (pair == Pair::input ? inputMirror : outputMirror).store (pack ({ direction, generation, byUser }), std::memory_order_release);
 }
 
 void ParameterChangeInbox::noteUndoMarkCleared() noexcept

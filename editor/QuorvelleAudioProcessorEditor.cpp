@@ -91,7 +91,22 @@ constexpr const char* kListenedIds[] { "link", "msMode", "inGainLink", "outGainL
                                        "inGain1", "inGain2", "outGain1", "outGain2" };
 
 constexpr float kAlphaUnavailable = 97.0f / 255.0f;
-constexpr float kGainMatchTolerance = 0.00001f;
+
+// The gain pairs the window keeps equal while their link is on.
+struct GainPair
+{
+    pellingworth::quorvelle::ParameterChangeInbox::Pair pair;
+    pellingworth::quorvelle::ParamIndex link;
+    pellingworth::quorvelle::ParamIndex first;
+    pellingworth::quorvelle::ParamIndex second;
+};
+
+constexpr GainPair kGainPairs[] {
+    { pellingworth::quorvelle::ParameterChangeInbox::Pair::input, pellingworth::quorvelle::ParamIndex::inGainLink,
+      pellingworth::quorvelle::ParamIndex::inGain1, pellingworth::quorvelle::ParamIndex::inGain2 },
+    { pellingworth::quorvelle::ParameterChangeInbox::Pair::output, pellingworth::quorvelle::ParamIndex::outGainLink,
+      pellingworth::quorvelle::ParamIndex::outGain1, pellingworth::quorvelle::ParamIndex::outGain2 },
+};
 
 bool isRoutingMarkId (const juce::String& id)
 {
@@ -589,15 +604,16 @@ void QuorvelleAudioProcessorEditor::bindKnob (const char* parameterId, pellingwo
         if (slot == nullptr)
             return;
 
-        // Whatever is still unflushed belongs to the step before this drag.
-        flushParameterState();
         slot->beginGesture();
     };
 
-    knob.onValueChange = [&slot, parameter] (float x)
+    knob.onValueChange = [this, &slot, parameter] (float x)
     {
-        if (slot != nullptr)
-            slot->setValueAsPartOfGesture (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, x)));
+        if (slot == nullptr)
+            return;
+
+        slot->setValueAsPartOfGesture (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, x)));
+        settleLinkedValues();
     };
 
     knob.onDragEnd = [this, &slot]
@@ -606,7 +622,6 @@ void QuorvelleAudioProcessorEditor::bindKnob (const char* parameterId, pellingwo
             return;
 
         slot->endGesture();
-        flushParameterState();
         commandController.refreshCommandState();
     };
 
@@ -618,9 +633,8 @@ void QuorvelleAudioProcessorEditor::bindKnob (const char* parameterId, pellingwo
         const juce::ScopedValueSetter<bool> suppress { suppressGainLink, true };
         const auto defaultValue = parameter->getDefaultValue();
         const bool changes = parameter->getValue() != defaultValue;
-        flushParameterState();
         slot->setValueAsCompleteGesture (parameter->convertFrom0to1 (defaultValue));
-        flushParameterState();
+        processor.getCore().applyPendingMirrors();
 
         if (changes)
             processor.getUndoManager().setCurrentTransactionName (resetTransactionName (parameter->getName (128)));
@@ -657,49 +671,44 @@ void QuorvelleAudioProcessorEditor::parameterChanged (const juce::String& parame
     using Inbox = pellingworth::quorvelle::ParameterChangeInbox;
     const bool clearsUndoMark = ! isRoutingMarkId (parameterId);
     const bool changesRouting = ! isGainValueId (parameterId);
+    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // Maybe a host's audio or automation thread holding the framework's listener locks: only atomics here,
+    // and even on the message thread the gain link waits until the callbacks are over.
+    if (clearsUndoMark)
     {
-        if (clearsUndoMark && ! applyingUndoRedo)
+        if (onMessageThread && ! applyingUndoRedo)
             undoMark = false;
-
-        mirrorLinkedGain ("inGainLink", "inGain1", "inGain2", parameterId);
-        mirrorLinkedGain ("outGainLink", "outGain1", "outGain2", parameterId);
-
-        if (changesRouting)
-        {
-            parameterInbox.noteRoutingChanged();
-            inboxUpdater.triggerAsyncUpdate();
-        }
-
-        return;
+        else if (! onMessageThread)
+            parameterInbox.noteUndoMarkCleared();
     }
 
-    // A host's audio or automation thread, maybe holding the framework's listener locks: only atomics here.
-    if (clearsUndoMark)
-        parameterInbox.noteUndoMarkCleared();
-
     const auto& core = processor.getCore();
+    const bool gainLinkHeld = onMessageThread && suppressGainLink;
 
-    if (! core.isReplacingParameters())
+    if (! core.isReplacingParameters() && ! gainLinkHeld)
     {
         const auto generation = core.getReplacementGeneration();
-        const std::tuple<Inbox::Pair, const char*, const char*, const char*> pairs[] {
-            { Inbox::Pair::input, "inGainLink", "inGain1", "inGain2" },
-            { Inbox::Pair::output, "outGainLink", "outGain1", "outGain2" },
-        };
+        const auto index = pellingworth::quorvelle::findParameterIndex (parameterId);
+        const bool byUser = index >= 0 && core.isUserChange (static_cast<pellingworth::quorvelle::ParamIndex> (index));
 
-        for (const auto& [pair, linkId, firstId, secondId] : pairs)
+        const auto is = [&parameterId] (pellingworth::quorvelle::ParamIndex candidate)
+        { return parameterId == pellingworth::quorvelle::parameterId (candidate); };
+
+        for (const auto& pair : kGainPairs)
         {
-            if (parameterId == linkId || parameterId == firstId)
-                parameterInbox.requestMirror (pair, Inbox::Direction::firstToSecond, generation);
-            else if (parameterId == secondId)
-                parameterInbox.requestMirror (pair, Inbox::Direction::secondToFirst, generation);
+            if (is (pair.link) || is (pair.first))
+                parameterInbox.requestMirror (pair.pair, Inbox::Direction::firstToSecond, generation, byUser);
+            else if (is (pair.second))
+                parameterInbox.requestMirror (pair.pair, Inbox::Direction::secondToFirst, generation, byUser);
         }
     }
 
     if (changesRouting)
         parameterInbox.noteRoutingChanged();
+
+    if (onMessageThread)
+        inboxUpdater.triggerAsyncUpdate();
 }
 
 void QuorvelleAudioProcessorEditor::applyPendingParameterChanges()
@@ -710,19 +719,20 @@ void QuorvelleAudioProcessorEditor::applyPendingParameterChanges()
     if (taken.undoMarkCleared)
         undoMark = false;
 
-    const auto generation = processor.getCore().getReplacementGeneration();
-    const std::tuple<const Inbox::MirrorRequest&, const char*, const char*, const char*> requests[] {
-        { taken.input, "inGainLink", "inGain1", "inGain2" },
-        { taken.output, "outGainLink", "outGain1", "outGain2" },
-    };
-
-    for (const auto& [request, linkId, firstId, secondId] : requests)
+    if (! suppressGainLink)
     {
-        // A request from before the last state replacement belongs to values that are gone.
-        if (request.direction == Inbox::Direction::none || request.generation != generation)
-            continue;
+        for (const auto& pair : kGainPairs)
+        {
+            const auto& request = pair.pair == Inbox::Pair::input ? taken.input : taken.output;
 
-        mirrorLinkedGain (linkId, firstId, secondId, request.direction == Inbox::Direction::firstToSecond ? firstId : secondId);
+            if (request.direction == Inbox::Direction::none)
+                continue;
+
+            // The core refuses a request from before the last state replacement: its values are gone.
+            const bool forward = request.direction == Inbox::Direction::firstToSecond;
+            processor.getCore().mirrorLinkedValue (pair.link, forward ? pair.first : pair.second, forward ? pair.second : pair.first,
+                                                   request.byUser, request.generation);
+        }
     }
 
     if (taken.routingChanged)
@@ -733,38 +743,10 @@ void QuorvelleAudioProcessorEditor::applyPendingParameterChanges()
     }
 }
 
-void QuorvelleAudioProcessorEditor::mirrorLinkedGain (const char* linkId, const char* firstId, const char* secondId,
-                                                      const juce::String& changedId)
+void QuorvelleAudioProcessorEditor::settleLinkedValues()
 {
-    if (suppressGainLink || processor.getCore().isReplacingParameters())
-        return;
-
-    auto& state = processor.getValueTreeState();
-    const auto* link = state.getRawParameterValue (linkId);
-
-    if (link == nullptr || link->load (std::memory_order_relaxed) < 0.5f)
-        return;
-
-    const char* sourceId = nullptr;
-    const char* targetId = nullptr;
-
-    if (changedId == firstId || changedId == linkId)
-        std::tie (sourceId, targetId) = std::pair { firstId, secondId };
-    else if (changedId == secondId)
-        std::tie (sourceId, targetId) = std::pair { secondId, firstId };
-    else
-        return;
-
-    auto* source = state.getParameter (sourceId);
-    auto* target = state.getParameter (targetId);
-
-    if (source == nullptr || target == nullptr)
-        return;
-
-    const auto value = source->getValue();
-
-    if (std::abs (target->getValue() - value) > kGainMatchTolerance)
-        target->setValueNotifyingHost (value);
+    processor.getCore().applyPendingMirrors();
+    applyPendingParameterChanges();
 }
 
 void QuorvelleAudioProcessorEditor::setParameterWithoutUndo (const juce::String& parameterId, float normalisedValue)
@@ -789,8 +771,8 @@ void QuorvelleAudioProcessorEditor::performUndoRedo (bool redo)
     auto& undoManager = processor.getUndoManager();
     auto& state = processor.getValueTreeState();
 
-    // What is still unflushed belongs to the step being undone, not to a new one after it.
-    flushParameterState();
+    // A linked value still to follow belongs to the step being undone, not to a new one after it.
+    settleLinkedValues();
 
     const auto rawValue = [&state] (const char* id, float fallback)
     {
@@ -845,13 +827,6 @@ pellingworth::ui_pro::controls::UndoRedoControl::Callbacks QuorvelleAudioProcess
     callbacks.undoDescription = [&undoManager] { return undoManager.getUndoDescription(); };
     callbacks.redoDescription = [&undoManager] { return undoManager.getRedoDescription(); };
     return callbacks;
-}
-
-void QuorvelleAudioProcessorEditor::flushParameterState()
-{
-    // The value-tree state records parameter changes in the undo manager only when it copies them into its
-    // tree, on its own timer or here; the copy itself is not needed.
-    [[maybe_unused]] const auto flushed = processor.getValueTreeState().copyState();
 }
 
 pellingworth::ui_pro::controls::CopyPasteControl::Callbacks QuorvelleAudioProcessorEditor::makeCopyPasteCallbacks()
@@ -942,8 +917,8 @@ void QuorvelleAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     if (scaffold == nullptr || event.eventComponent == this)
         return;
 
-    // Each press on a control starts an undo step of its own, after what came before is recorded.
-    flushParameterState();
+    // Each press on a control starts an undo step of its own, after what came before is complete.
+    settleLinkedValues();
     processor.getUndoManager().beginNewTransaction();
 
     auto& global = scaffold->globalPanel;
@@ -957,8 +932,8 @@ void QuorvelleAudioProcessorEditor::mouseUp (const juce::MouseEvent& event)
     if (event.eventComponent == this)
         return;
 
-    // The click has changed its parameter by now: record it at once, so an undo right after undoes it.
-    flushParameterState();
+    // The click has changed its parameter by now: its linked values follow in the same step.
+    settleLinkedValues();
     commandController.refreshCommandState();
 }
 
@@ -994,7 +969,7 @@ bool QuorvelleAudioProcessorEditor::resetControlToDefault (const juce::MouseEven
 
     if (auto* parameter = processor.getValueTreeState().getParameter (parameterId))
     {
-        flushParameterState();
+        settleLinkedValues();
         processor.getUndoManager().beginNewTransaction (resetTransactionName (displayName));
 
         {
@@ -1002,7 +977,7 @@ bool QuorvelleAudioProcessorEditor::resetControlToDefault (const juce::MouseEven
             parameter->beginChangeGesture();
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
             parameter->endChangeGesture();
-            flushParameterState();
+            processor.getCore().applyPendingMirrors();
             updateChannelModeUi();
             resized();
             repaint();

@@ -155,12 +155,12 @@ private:
                    std::unique_ptr<juce::ParameterAttachment>& slot);
     void bindButton (const char* parameterId, juce::Button& button, std::unique_ptr<juce::ButtonParameterAttachment>& slot);
     static void showAsUnavailable (juce::Component& component);
-    void mirrorLinkedGain (const char* linkId, const char* firstId, const char* secondId, const juce::String& changedId);
     void applyPendingParameterChanges();
+    /** After a user's edit, outside parameter callbacks: the linked lanes and gains follow at once, so
+        they join the edit's undo step and the host hears of them. */
+    void settleLinkedValues();
     bool resetControlToDefault (const juce::MouseEvent& event, juce::Component& component, const char* parameterId,
                                 const char* displayName);
-    /** Writes pending parameter values into the state tree, so they join the undo step open now. */
-    void flushParameterState();
     pellingworth::ui_pro::controls::UndoRedoControl::Callbacks makeUndoRedoCallbacks();
 
     QuorvelleAudioProcessor& processor;

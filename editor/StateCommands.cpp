@@ -63,10 +63,5 @@ void StateCommands::resetToInit()
 void StateCommands::replaceWholeTree (const juce::ValueTree& tree)
 {
     core.replaceParameterTree (tree);
-
-    // Parameters write into the tree only when the state flushes; whatever that writes belongs to the
-    // replacement, so it is flushed now and the history, like the replacement itself, starts empty.
-    [[maybe_unused]] const auto flushed = core.getValueTreeState().copyState();
-    core.getUndoManager().clearUndoHistory();
 }
 } // namespace pellingworth::quorvelle

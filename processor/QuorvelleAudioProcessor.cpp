@@ -51,10 +51,6 @@ void QuorvelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     const juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
 
-    // JUCE's VST3 wrapper drops what a listener changes while it delivers a host change, so the host
-    // never heard of a linked partner that followed; told again here, outside that delivery, it does.
-    if (wrapperType == wrapperType_VST3)
-        core.announceMirroredPartners();
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
 
     // The bus-layout query is the framework's; for a fixed layout it neither locks nor allocates.

@@ -4,6 +4,7 @@
 #include "engine/dsp/FloatSafety.h"
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace pellingworth::quorvelle
@@ -11,6 +12,22 @@ namespace pellingworth::quorvelle
 namespace
 {
     constexpr float kMirrorTolerance = 0.00001f;
+    constexpr int kMirrorPollMs = 20;
+
+    // pendingMirrors: four bits per lane pair, which lane leads and whether the user moved it.
+    constexpr uint32_t kPairWaiting = 1u;
+    constexpr uint32_t kPairFromLaneTwo = 2u;
+    constexpr uint32_t kPairByUser = 4u;
+    constexpr uint32_t kPairBits = 4u;
+    constexpr uint32_t kPairMask = (1u << kPairBits) - 1u;
+    static_assert (kPairBits * kNumLanePairs <= 32, "the mirror requests fit one word");
+
+    constexpr uint32_t pairShift (size_t row) noexcept { return static_cast<uint32_t> (row) * kPairBits; }
+
+    bool sameValue (float a, float b) noexcept
+    {
+        return a == b || (std::isnan (a) && std::isnan (b));
+    }
     constexpr float kGainLimitDb = parameterSpec (ParamIndex::inGain1).high;
     constexpr float kSilenceFloorDb = -100.0f;
     constexpr float kOutputSmoothingMs = 10.0f;
@@ -70,12 +87,16 @@ float smoothingCoefficient (float milliseconds, double sampleRate) noexcept
 //==============================================================================
 QuorvelleCore::QuorvelleCore (juce::AudioProcessor& owner)
     : constructionLock (lockMessageThreadFromElsewhere()),
-      parameters (owner, &undoManager, "Parameters", createParameterLayout())
+      // No undo manager here: the container would record every value it copies into its tree, host
+      // automation included. The recorder puts only the user's changes into the history.
+      parameters (owner, nullptr, "Parameters", createParameterLayout()),
+      recorder (parameters, undoManager)
 {
     defaultState = parameters.copyState();
     addListeners();
     syncCachedParameters();
     masterSeed.store (randomSeed(), std::memory_order_relaxed);
+    mirrorPump.startTimer (kMirrorPollMs);
     constructionLock.reset();
 }
 
@@ -107,48 +128,134 @@ void QuorvelleCore::parameterChanged (const juce::String& parameterId, float new
     const auto changed = static_cast<ParamIndex> (index);
     cache.store (changed, newValue);
 
+    // Only atomics from here on: this may be an audio thread, inside the framework's listener locks.
+    const bool byUser = recorder.isUserChange (changed);
+
+    if (byUser)
+        recorder.record (changed, newValue);
+
     if (changed == ParamIndex::link)
     {
+        // Link turned on: every lane 2 takes lane 1's value, unless a later change of its pair says otherwise.
         if (newValue >= 0.5f)
-            copyLaneOneToLaneTwo();
+            for (size_t row = 0; row < kLanePairs.size(); ++row)
+                requestMirror (row, kPairWaiting | (byUser ? kPairByUser : 0u));
 
         return;
     }
 
     if (cache.getBool (ParamIndex::link))
-        mirrorToPartner (changed, newValue);
+        requestLaneMirror (changed, newValue, byUser);
 }
 
-void QuorvelleCore::mirrorToPartner (ParamIndex changed, float plainValue)
+void QuorvelleCore::requestLaneMirror (ParamIndex changed, float plainValue, bool byUser) noexcept
 {
-    const char* partnerId = getLanePartner (parameterId (changed));
+    for (size_t row = 0; row < kLanePairs.size(); ++row)
+    {
+        const auto& pair = kLanePairs[row];
 
-    if (partnerId == nullptr)
+        if (pair.lane1 != changed && pair.lane2 != changed)
+            continue;
+
+        const auto partner = pair.lane1 == changed ? pair.lane2 : pair.lane1;
+        auto* partnerParameter = parameters.getParameter (parameterId (partner));
+
+        // The listener may hear any value; the partner takes only a finite one, brought into its range.
+        if (partnerParameter == nullptr || ! std::isfinite (plainValue))
+            return;
+
+        const auto& range = partnerParameter->getNormalisableRange();
+        const auto partnerValue = juce::jlimit (range.start, range.end, plainValue);
+
+        // The next block already plays the pair as one; the parameter follows on the message thread.
+        cache.store (partner, partnerValue);
+
+        // A partner that already holds the value (the echo of a mirror) needs nothing.
+        if (std::abs (partnerParameter->getValue() - partnerParameter->convertTo0to1 (partnerValue)) <= kMirrorTolerance)
+            return;
+
+        requestMirror (row, kPairWaiting | (pair.lane2 == changed ? kPairFromLaneTwo : 0u) | (byUser ? kPairByUser : 0u));
         return;
-
-    auto* partner = parameters.getParameter (partnerId);
-
-    // The listener may hear any value; the partner takes only a finite one, brought into its range.
-    if (partner == nullptr || ! std::isfinite (plainValue))
-        return;
-
-    const auto& range = partner->getNormalisableRange();
-    const auto target = partner->convertTo0to1 (juce::jlimit (range.start, range.end, plainValue));
-
-    if (std::abs (partner->getValue() - target) <= kMirrorTolerance)
-        return;
-
-    if (mirroring.exchange (true, std::memory_order_acquire))
-        return;
-
-    setPartnerValue (static_cast<ParamIndex> (findParameterIndex (partnerId)), *partner, target);
-    mirroring.store (false, std::memory_order_release);
+    }
 }
 
-void QuorvelleCore::setPartnerValue (ParamIndex partner, juce::RangedAudioParameter& parameter, float normalisedValue)
+void QuorvelleCore::requestMirror (size_t row, uint32_t request) noexcept
 {
-    parameter.setValueNotifyingHost (normalisedValue);
-    mirroredPartners.fetch_or (1u << static_cast<uint32_t> (partner), std::memory_order_release);
+    const auto shift = pairShift (row);
+    auto current = pendingMirrors.load (std::memory_order_relaxed);
+
+    // The pair's latest change decides which lane leads.
+    while (! pendingMirrors.compare_exchange_weak (current, (current & ~(kPairMask << shift)) | (request << shift),
+                                                  std::memory_order_release, std::memory_order_relaxed))
+    {
+    }
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        mirrorPump.triggerAsyncUpdate();
+}
+
+void QuorvelleCore::applyPendingMirrors()
+{
+    if (pendingMirrors.load (std::memory_order_relaxed) == 0)
+        return;
+
+    // A restore holding the guard drops the waiting mirrors when it ends; its values are the ones that count.
+    const std::unique_lock<std::recursive_mutex> guard (stateWriteGuard, std::try_to_lock);
+
+    if (! guard.owns_lock() || isReplacingParameters())
+        return;
+
+    const auto pending = pendingMirrors.exchange (0, std::memory_order_acquire);
+
+    for (size_t row = 0; row < kLanePairs.size(); ++row)
+    {
+        const auto request = (pending >> pairShift (row)) & kPairMask;
+
+        if ((request & kPairWaiting) == 0)
+            continue;
+
+        const auto& pair = kLanePairs[row];
+        const bool fromLaneTwo = (request & kPairFromLaneTwo) != 0;
+        mirrorUnderLink (ParamIndex::link, fromLaneTwo ? pair.lane2 : pair.lane1, fromLaneTwo ? pair.lane1 : pair.lane2,
+                         (request & kPairByUser) != 0);
+    }
+}
+
+bool QuorvelleCore::mirrorLinkedValue (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser, uint32_t generation)
+{
+    const std::unique_lock<std::recursive_mutex> guard (stateWriteGuard, std::try_to_lock);
+
+    if (! guard.owns_lock() || isReplacingParameters() || generation != getReplacementGeneration())
+        return false;
+
+    return mirrorUnderLink (link, source, target, byUser);
+}
+
+bool QuorvelleCore::mirrorUnderLink (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser)
+{
+    const auto* linkParameter = parameters.getParameter (parameterId (link));
+    const auto* sourceParameter = parameters.getParameter (parameterId (source));
+    auto* targetParameter = parameters.getParameter (parameterId (target));
+
+    if (linkParameter == nullptr || sourceParameter == nullptr || targetParameter == nullptr || linkParameter->getValue() < 0.5f)
+        return false;
+
+    const auto value = targetParameter->convertTo0to1 (sourceParameter->convertFrom0to1 (sourceParameter->getValue()));
+
+    if (std::abs (targetParameter->getValue() - value) <= kMirrorTolerance)
+        return false;
+
+    // A gesture of its own, so a host records the follower as it would a knob; a follower of the host's
+    // change is the plug-in's doing, not the user's, and stays out of the undo history.
+    std::optional<UserEditRecorder::NotTheUser> notTheUser;
+
+    if (! byUser)
+        notTheUser.emplace (recorder);
+
+    targetParameter->beginChangeGesture();
+    targetParameter->setValueNotifyingHost (value);
+    targetParameter->endChangeGesture();
+    return true;
 }
 
 int QuorvelleCore::takeHostValue (int parameterIndex, float plainValue) noexcept
@@ -175,54 +282,33 @@ int QuorvelleCore::takeHostValue (int parameterIndex, float plainValue) noexcept
     return -1;
 }
 
-void QuorvelleCore::announceMirroredPartners()
-{
-    auto pending = mirroredPartners.exchange (0, std::memory_order_acquire);
-
-    for (int index = 0; pending != 0; ++index, pending >>= 1)
-        if ((pending & 1u) != 0)
-            if (auto* parameter = parameters.getParameter (kParameterIds[static_cast<size_t> (index)]))
-                parameter->sendValueChangedMessageToListeners (parameter->getValue());
-}
-
-void QuorvelleCore::copyLaneOneToLaneTwo()
-{
-    if (mirroring.exchange (true, std::memory_order_acquire))
-        return;
-
-    for (const auto& pair : kLanePairs)
-    {
-        auto* source = parameters.getParameter (parameterId (pair.lane1));
-        auto* destination = parameters.getParameter (parameterId (pair.lane2));
-
-        if (source == nullptr || destination == nullptr)
-            continue;
-
-        const auto target = destination->convertTo0to1 (source->convertFrom0to1 (source->getValue()));
-
-        if (std::abs (destination->getValue() - target) > kMirrorTolerance)
-            setPartnerValue (pair.lane2, *destination, target);
-    }
-
-    mirroring.store (false, std::memory_order_release);
-}
-
 void QuorvelleCore::syncCachedParameters() noexcept
 {
     for (size_t i = 0; i < kParameterIds.size(); ++i)
     {
         const auto index = static_cast<ParamIndex> (i);
         auto* parameter = parameters.getParameter (kParameterIds[i]);
-        auto value = ParameterCache::defaultValue (index);
+        const auto read = [parameter, index]
+        {
+            if (auto* asBool = dynamic_cast<juce::AudioParameterBool*> (parameter))
+                return asBool->get() ? 1.0f : 0.0f;
+            if (auto* asChoice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+                return static_cast<float> (asChoice->getIndex());
+            if (auto* asFloat = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+                return asFloat->get();
+            return ParameterCache::defaultValue (index);
+        };
 
-        if (auto* asBool = dynamic_cast<juce::AudioParameterBool*> (parameter))
-            value = asBool->get() ? 1.0f : 0.0f;
-        else if (auto* asChoice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
-            value = static_cast<float> (asChoice->getIndex());
-        else if (auto* asFloat = dynamic_cast<juce::AudioParameterFloat*> (parameter))
-            value = asFloat->get();
-
+        // A host change between the read and the store has told the listener already, and the older
+        // value stored after it would stay: read until the stored value is still the parameter's.
+        auto value = read();
         cache.store (index, value);
+
+        for (auto again = read(); ! sameValue (again, value); again = read())
+        {
+            value = again;
+            cache.store (index, value);
+        }
     }
 }
 
@@ -232,9 +318,11 @@ void QuorvelleCore::replaceParameterTree (const juce::ValueTree& newParameters)
     const ReplacingScope replacing { *this };
     parameters.replaceState (newParameters);
     matchParametersToTree();
+    undoManager.clearUndoHistory();
 }
 
-QuorvelleCore::ReplacingScope::ReplacingScope (QuorvelleCore& owner) : core (owner)
+QuorvelleCore::ReplacingScope::ReplacingScope (QuorvelleCore& owner)
+    : core (owner), writeLock (owner.stateWriteGuard)
 {
     if (core.replacingDepth.fetch_add (1, std::memory_order_acq_rel) == 0)
     {
@@ -247,8 +335,11 @@ QuorvelleCore::ReplacingScope::~ReplacingScope()
 {
     if (core.replacingDepth.load (std::memory_order_acquire) == 1)
     {
-        core.syncCachedParameters();
+        // Listeners first: a host change from now on reaches the cache through them, one before it through
+        // the re-read.
+        core.pendingMirrors.store (0, std::memory_order_relaxed);
         core.addListeners();
+        core.syncCachedParameters();
         core.replacementGeneration.fetch_add (1, std::memory_order_acq_rel);
     }
 

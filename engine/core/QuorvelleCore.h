@@ -2,6 +2,7 @@
 
 #include "engine/core/ParameterCache.h"
 #include "engine/core/ParameterIds.h"
+#include "engine/core/UserEditRecorder.h"
 #include "engine/dsp/HumEngine.h"
 #include "engine/dsp/LaneSettings.h"
 #include "engine/dsp/SampleRates.h"
@@ -50,18 +51,28 @@ public:
         uses it. Returns the partner's index then (the host must hear of it), else -1. Lock-free. */
     int takeHostValue (int parameterIndex, float plainValue) noexcept;
 
-    /** Audio thread, before a block: tells the parameter listeners again of each lane partner that
-        link mirroring moved since the last call. A wrapper that drops the changes made while it
-        delivers a host change (JUCE's VST3 wrapper) then reports them to the host. */
-    void announceMirroredPartners();
+    /** Message thread, outside parameter callbacks: sets the lane partners that changes on any thread left
+        waiting while "link" is on, each as a gesture of its own so that every host hears of it. Changes
+        from a user gesture join the user's undo step; those that follow the host's stay out of the history.
+        Runs by itself soon after a change; the window calls it at once after the user's edits. */
+    void applyPendingMirrors();
+
+    /** Message thread: while the link parameter is on, gives the target the source's value as a gesture.
+        Nothing happens while a whole-state replacement runs or when one began since the generation was
+        read, so a restore on another thread is never overwritten. Returns whether the target was set. */
+    bool mirrorLinkedValue (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser, uint32_t generation);
+
+    /** Any thread: whether a change of this parameter, made now on this thread, is the user's own. */
+    bool isUserChange (ParamIndex index) const noexcept { return recorder.isUserChange (index); }
 
     /** Replaces the whole parameter tree exactly as given (no link mirroring while the values arrive),
         clears the undo history and re-reads the cache. Presets, paste and A/B use this. */
     void replaceParameterTree (const juce::ValueTree& newParameters);
 
     /** While one lives, many parameters change as one whole (a state restore, a preset, paste, A/B, an undo
-        step): the lanes are not mirrored, and whoever mirrors values of their own must not either. At its end
-        the cache is re-read. Scopes nest; only the outermost one counts. */
+        step): the lanes are not mirrored, and whoever mirrors values of their own must not either; mirrors
+        still waiting are dropped. At its end the cache is re-read. Scopes nest; only the outermost one
+        counts. A scope on one thread waits for a mirror being written on another. */
     class ReplacingScope
     {
     public:
@@ -72,6 +83,7 @@ public:
 
     private:
         QuorvelleCore& core;
+        std::unique_lock<std::recursive_mutex> writeLock;
     };
 
     /** True while a ReplacingScope lives. Any thread. */
@@ -141,10 +153,10 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterId, float newValue) override;
-    void mirrorToPartner (ParamIndex changed, float plainValue);
-    void setPartnerValue (ParamIndex partner, juce::RangedAudioParameter& parameter, float normalisedValue);
+    void requestLaneMirror (ParamIndex changed, float plainValue, bool byUser) noexcept;
+    void requestMirror (size_t lanePairRow, uint32_t request) noexcept;
+    bool mirrorUnderLink (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser);
     void matchParametersToTree();
-    void copyLaneOneToLaneTwo();
     void addListeners();
     void removeListeners();
     float outputGainTarget (ParamIndex gain) const noexcept;
@@ -173,14 +185,29 @@ private:
     std::vector<float> midScratch;
     std::vector<float> sideScratch;
     ParameterCache cache;
+    UserEditRecorder recorder;
 
-    // Set while one thread mirrors a lane pair. Another thread's change seen meanwhile is not mirrored:
-    // the framework holds each parameter's listener locks while it notifies, so two threads mirroring
-    // in opposite directions at once would deadlock.
-    std::atomic<bool> mirroring { false };
+    // Lane pairs whose partner waits to be set on the message thread: four bits per pair (waiting, lane 2
+    // changed last, the user changed it). Written lock-free by any thread.
+    std::atomic<uint32_t> pendingMirrors { 0 };
+
+    // Wakes the message thread for mirrors: at once for changes made there, by polling for the others
+    // (an audio thread may not post a message).
+    struct MirrorPump final : juce::Timer, juce::AsyncUpdater
+    {
+        explicit MirrorPump (QuorvelleCore& owner) : core (owner) {}
+        ~MirrorPump() override { cancelPendingUpdate(); }
+        void timerCallback() override { core.applyPendingMirrors(); }
+        void handleAsyncUpdate() override { core.applyPendingMirrors(); }
+        QuorvelleCore& core;
+    };
+    MirrorPump mirrorPump { *this };
+
+    // Held while a whole state is replaced (any thread) and while a mirror is written (message thread,
+    // which never waits for it): a restore and a mirror never interleave.
+    std::recursive_mutex stateWriteGuard;
     std::atomic<int> replacingDepth { 0 };
     std::atomic<uint32_t> replacementGeneration { 0 };
-    std::atomic<uint32_t> mirroredPartners { 0 }; // one bit per parameter index, for announceMirroredPartners
     std::atomic<uint32_t> masterSeed { 0 };
 
     float outputGain1 = 1.0f;

@@ -1,22 +1,14 @@
 #include "EditorTestKit.h"
 
-#include <cmath>
+#include "support/ProcessorHarness.h"
 
-namespace juce
-{
-// JUCE's own one-message step; runDispatchLoopUntil is compiled out along with modal loops.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include <cmath>
 
 namespace quorvelle_editor_test
 {
 void pumpMessages (int milliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+    ProcessorHarness::turnMessageLoop (milliseconds);
 }
 
 void processTone (QuorvelleAudioProcessor& processor, int blocks, int blockSize, double rate)

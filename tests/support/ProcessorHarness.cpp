@@ -2,6 +2,12 @@
 
 #include "engine/core/ParameterIds.h"
 
+namespace juce
+{
+// JUCE's own one-message step; runDispatchLoopUntil is compiled out along with modal loops.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 void ProcessorHarness::setPlain (QuorvelleAudioProcessor& processor, const char* id, float plainValue)
 {
     auto* parameter = processor.getValueTreeState().getParameter (id);
@@ -12,6 +18,22 @@ float ProcessorHarness::getPlain (QuorvelleAudioProcessor& processor, const char
 {
     auto* parameter = processor.getValueTreeState().getParameter (id);
     return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+void ProcessorHarness::setAsUser (juce::AudioProcessorParameter& parameter, float normalisedValue)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalisedValue);
+    parameter.endChangeGesture();
+}
+
+void ProcessorHarness::turnMessageLoop (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
 }
 
 juce::MemoryBlock ProcessorHarness::saveState (QuorvelleAudioProcessor& processor)
@@ -26,7 +48,7 @@ void ProcessorHarness::setAwayFromDefaults (QuorvelleAudioProcessor& processor, 
     using pellingworth::quorvelle::kParameterIds;
     auto& state = processor.getValueTreeState();
     processor.getUndoManager().beginNewTransaction ("Start");
-    const auto set = [&state] (const char* id, float normalised) { state.getParameter (id)->setValueNotifyingHost (normalised); };
+    const auto set = [&state] (const char* id, float normalised) { setAsUser (*state.getParameter (id), normalised); };
     set ("link", linked ? 1.0f : 0.0f);
     set ("msMode", midSide ? 1.0f : 0.0f);
 
@@ -40,5 +62,4 @@ void ProcessorHarness::setAwayFromDefaults (QuorvelleAudioProcessor& processor, 
         const float laneOffset = (! linked && name.endsWithChar ('2')) ? 0.1f : 0.0f;
         set (id, isSwitch ? 1.0f - parameter->getDefaultValue() : 0.93f - laneOffset);
     }
-    [[maybe_unused]] const auto flushed = state.copyState();
 }

@@ -243,13 +243,16 @@ TEST (EditorBindings, LinkedGainsFollowEachOther)
     inGain1.setValueNotifyingHost (0.3f);
     inGain2.setValueNotifyingHost (0.7f);
     ProcessorHarness::setPlain (processor, "inGainLink", 1.0f);
+    pumpMessages (50);
     EXPECT_FLOAT_EQ (inGain2.getValue(), 0.3f);
 
     outGain2.setValueNotifyingHost (0.9f);
+    pumpMessages (50);
     EXPECT_FLOAT_EQ (outGain1.getValue(), 0.9f);
 
     ProcessorHarness::setPlain (processor, "outGainLink", 0.0f);
     outGain2.setValueNotifyingHost (0.2f);
+    pumpMessages (50);
     EXPECT_FLOAT_EQ (outGain1.getValue(), 0.9f);
 }
 

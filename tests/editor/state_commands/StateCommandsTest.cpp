@@ -167,8 +167,7 @@ TEST (StateCommands, BadPasteChangesNothing)
         setStart (target, false, true, 0.4f);
         auto& undo = target.getUndoManager();
         undo.beginNewTransaction ("Second");
-        ProcessorHarness::setPlain (target, "warmth1", 0.9f);
-        [[maybe_unused]] const auto flushed = target.getValueTreeState().copyState();
+        ProcessorHarness::setAsUser (*target.getValueTreeState().getParameter ("warmth1"), 0.9f);
         ASSERT_TRUE (undo.undo());
         const auto before = plainValues (target);
 

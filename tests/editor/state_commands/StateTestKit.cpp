@@ -27,8 +27,8 @@ void setStart (QuorvelleAudioProcessor& processor, bool link, bool midSide, floa
 {
     auto& state = processor.getValueTreeState();
     processor.getUndoManager().beginNewTransaction ("Start");
-    ProcessorHarness::setPlain (processor, "link", link ? 1.0f : 0.0f);
-    ProcessorHarness::setPlain (processor, "msMode", midSide ? 1.0f : 0.0f);
+    ProcessorHarness::setAsUser (*state.getParameter ("link"), link ? 1.0f : 0.0f);
+    ProcessorHarness::setAsUser (*state.getParameter ("msMode"), midSide ? 1.0f : 0.0f);
 
     for (size_t i = 0; i < kParameterIds.size(); ++i)
     {
@@ -40,9 +40,11 @@ void setStart (QuorvelleAudioProcessor& processor, bool link, bool midSide, floa
         auto normalised = std::fmod (0.13f + offset + 0.071f * static_cast<float> (i), 1.0f);
         if (id.endsWith ("GainLink") || id.endsWith ("AutoGain"))
             normalised = 0.0f;
-        parameter->setValueNotifyingHost (normalised);
+        ProcessorHarness::setAsUser (*parameter, normalised);
     }
-    [[maybe_unused]] const auto flushed = state.copyState();
+
+    // The linked lanes follow as the message thread's next turn would have them follow.
+    processor.getCore().applyPendingMirrors();
 }
 
 juce::String withValue (juce::String text, const char* id, const juce::String& value)

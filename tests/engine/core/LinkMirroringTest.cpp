@@ -25,6 +25,25 @@ struct HostSpy final : juce::AudioProcessorListener
 };
 
 int indexOf (ParamIndex index) { return static_cast<int> (index); }
+
+// Linked values follow on the message thread, outside the callback that heard of the change.
+constexpr int kTurnMs = 100;
+
+thread_local bool onAudioThread = false;
+
+/** Notes whether a parameter's listeners were ever called on the audio thread. */
+struct AudioThreadSpy final : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override
+    {
+        if (onAudioThread)
+            heardOnAudioThread.store (true);
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    std::atomic<bool> heardOnAudioThread { false };
+};
 } // namespace
 
 TEST (LinkMirroring, LanePairFollowsOnlyWhileLinked)
@@ -38,6 +57,7 @@ TEST (LinkMirroring, LanePairFollowsOnlyWhileLinked)
         HostSpy spy;
         processor.addListener (&spy);
         ProcessorHarness::setPlain (processor, "humLevel2", -12.0f);
+        ProcessorHarness::turnMessageLoop (kTurnMs);
         processor.removeListener (&spy);
 
         EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -12.0f);
@@ -71,7 +91,11 @@ TEST (LinkMirroring, UnreadableHeardValuesMoveThePartnerOnlyWithinItsRange)
         QuorvelleAudioProcessor processor;
         auto& listener = static_cast<juce::AudioProcessorValueTreeState::Listener&> (processor.getCore());
         listener.parameterChanged ("humLevel1", row.heard);
-        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), row.partner);
+        EXPECT_FLOAT_EQ (processor.getCore().getCache().getFloat (ParamIndex::humLevel2), row.partner) << "what the next block plays";
+
+        // The partner parameter itself follows lane 1's parameter, which never left its range.
+        ProcessorHarness::turnMessageLoop (kTurnMs);
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), ProcessorHarness::getPlain (processor, "humLevel1"));
     }
 }
 
@@ -91,11 +115,13 @@ TEST (LinkMirroring, ChangesWithinToleranceAreNotMirrored)
 
     // Lane 1 moves onto lane 2's value: the listener runs, finds the partner within 0.00001 and leaves it alone.
     ProcessorHarness::setPlain (processor, "humLevel1", -12.0f);
+    ProcessorHarness::turnMessageLoop (kTurnMs);
     EXPECT_EQ (spy.changed, std::set<int> { indexOf (ParamIndex::humLevel1) });
 
     // One step further is beyond it, and mirrored.
     spy.changed.clear();
     ProcessorHarness::setPlain (processor, "humLevel1", -12.1f);
+    ProcessorHarness::turnMessageLoop (kTurnMs);
     EXPECT_EQ (spy.changed, (std::set<int> { indexOf (ParamIndex::humLevel1), indexOf (ParamIndex::humLevel2) }));
     EXPECT_NEAR (ProcessorHarness::getPlain (processor, "humLevel2"), -12.1f, 1.0e-5f);
     processor.removeListener (&spy);
@@ -115,6 +141,7 @@ TEST (LinkMirroring, TurningLinkOnCopiesAllSevenLaneOneValues)
 
     ProcessorHarness::setPlain (processor, "humLevel2", -50.0f);
     ProcessorHarness::setPlain (processor, "link", 1.0f);
+    ProcessorHarness::turnMessageLoop (kTurnMs);
 
     for (const auto& [id, value] : laneOne)
     {
@@ -124,6 +151,7 @@ TEST (LinkMirroring, TurningLinkOnCopiesAllSevenLaneOneValues)
 
     ProcessorHarness::setPlain (processor, "link", 0.0f);
     ProcessorHarness::setPlain (processor, "humLevel1", -5.0f);
+    ProcessorHarness::turnMessageLoop (kTurnMs);
     EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -20.0f) << "turning link off copies nothing";
 }
 
@@ -148,6 +176,7 @@ TEST (LinkMirroring, ReplacingTheWholeTreeKeepsUnlinkedLaneValuesExactly)
 
     // Mirroring is back afterwards.
     ProcessorHarness::setPlain (processor, "link", 1.0f);
+    ProcessorHarness::turnMessageLoop (kTurnMs);
     EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -10.0f);
 }
 
@@ -176,5 +205,40 @@ TEST (LinkMirroring, OppositeChangesFromTwoThreadsNeverDeadlock)
 
     // Once both threads are done, a single change mirrors normally again.
     level1->setValueNotifyingHost (0.25f);
+    ProcessorHarness::turnMessageLoop (kTurnMs);
     EXPECT_FLOAT_EQ (level2->getValue(), level1->getValue());
+}
+
+// JUCE's VST3 wrapper applies host automation on the audio thread, while the host or the window sets the
+// partner on the message thread. The audio thread never reaches the partner (its listeners and their lock),
+// and once both stop the pair is equal again.
+TEST (LinkMirroring, AutomationOnTheAudioThreadLeavesThePartnerToTheMessageThread)
+{
+    QuorvelleAudioProcessor processor;
+    auto& level1 = *processor.getValueTreeState().getParameter ("humLevel1");
+    auto& level2 = *processor.getValueTreeState().getParameter ("humLevel2");
+    AudioThreadSpy spy;
+    level2.addListener (&spy);
+    constexpr int kIterations = 20000;
+
+    std::thread audio ([&level1]
+    {
+        onAudioThread = true;
+
+        for (int i = 0; i < kIterations; ++i)
+            level1.setValueNotifyingHost (static_cast<float> (i % 101) / 100.0f);
+    });
+
+    for (int i = 0; i < kIterations / 10; ++i)
+    {
+        level2.setValueNotifyingHost (static_cast<float> ((i * 7) % 101) / 100.0f);
+        ProcessorHarness::turnMessageLoop (1);
+    }
+
+    audio.join();
+    ProcessorHarness::turnMessageLoop (kTurnMs);
+    level2.removeListener (&spy);
+
+    EXPECT_FALSE (spy.heardOnAudioThread.load()) << "the audio thread set the partner itself";
+    EXPECT_EQ (level1.getValue(), level2.getValue());
 }

@@ -153,7 +153,8 @@ TEST (StateChunk, BadChunksChangeNothing)
     {
         SCOPED_TRACE (row.name);
         QuorvelleAudioProcessor processor;
-        ProcessorHarness::setPlain (processor, "humLevel1", -7.0f);
+        auto& level = *processor.getValueTreeState().getParameter ("humLevel1");
+        ProcessorHarness::setAsUser (level, level.convertTo0to1 (-7.0f));
         const auto seed = processor.getCore().getMasterSeed();
         const auto before = ProcessorHarness::saveState (processor);
 

@@ -3,6 +3,7 @@
 #include "engine/core/ParameterIds.h"
 #include "formats/clap/ClapParameterBridge.h"
 #include "processor/QuorvelleAudioProcessor.h"
+#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,7 @@ TEST_F (BridgeFixture, ListenersHearHostValuesOnlyFromTheMainThreadCall)
     EXPECT_EQ (processor.getCore().getCache().getChoice (q::ParamIndex::region), 1);
 
     bridge.deliverHostValues();
+    ProcessorHarness::turnMessageLoop (100);
     EXPECT_NEAR (heard.values["warmth1"], 0.4f, 1.0e-6);
     EXPECT_EQ (heard.values["region"], 1.0f);
     EXPECT_NEAR (heard.values["warmth2"], 0.4f, 1.0e-6) << "the core mirrored the linked lane on the main thread";

@@ -1,11 +1,8 @@
 #include "Vst3Direct.h"
 
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstunits.h>
-
-#include <memory>
 
 namespace
 {
@@ -25,64 +22,33 @@ struct Unowned : Interface
     uint32 PLUGIN_API release() override { return 1; }
 };
 
-class ValueQueue final : public Unowned<Vst::IParamValueQueue>
+/** A stream that collects what the plug-in writes. */
+class CollectingStream final : public Unowned<IBStream>
 {
 public:
-    explicit ValueQueue (Vst::ParamID idToUse) : id (idToUse) {}
+    tresult PLUGIN_API read (void*, int32, int32*) override { return kResultFalse; }
 
-    Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-    int32 PLUGIN_API getPointCount() override { return static_cast<int32> (points.size()); }
-
-    tresult PLUGIN_API getPoint (int32 index, int32& offset, Vst::ParamValue& value) override
+    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
     {
-        if (index < 0 || index >= getPointCount())
-            return kResultFalse;
+        bytes.append (buffer, static_cast<size_t> (numBytes));
 
-        offset = points[static_cast<size_t> (index)].first;
-        value = points[static_cast<size_t> (index)].second;
-        return kResultTrue;
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = numBytes;
+
+        return kResultOk;
     }
 
-    tresult PLUGIN_API addPoint (int32 offset, Vst::ParamValue value, int32& index) override
+    tresult PLUGIN_API seek (int64, int32, int64*) override { return kResultFalse; }
+
+    tresult PLUGIN_API tell (int64* position) override
     {
-        index = getPointCount();
-        points.emplace_back (offset, value);
-        return kResultTrue;
+        if (position != nullptr)
+            *position = static_cast<int64> (bytes.getSize());
+
+        return kResultOk;
     }
 
-private:
-    Vst::ParamID id;
-    std::vector<std::pair<int32, Vst::ParamValue>> points;
-};
-
-class Changes final : public Unowned<Vst::IParameterChanges>
-{
-public:
-    int32 PLUGIN_API getParameterCount() override { return static_cast<int32> (queues.size()); }
-
-    Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
-    {
-        return index >= 0 && index < getParameterCount() ? queues[static_cast<size_t> (index)].get() : nullptr;
-    }
-
-    Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID& id, int32& index) override
-    {
-        for (size_t i = 0; i < queues.size(); ++i)
-        {
-            if (queues[i]->getParameterId() == id)
-            {
-                index = static_cast<int32> (i);
-                return queues[i].get();
-            }
-        }
-
-        index = getParameterCount();
-        queues.push_back (std::make_unique<ValueQueue> (id));
-        return queues.back().get();
-    }
-
-private:
-    std::vector<std::unique_ptr<ValueQueue>> queues;
+    juce::MemoryBlock bytes;
 };
 
 /** The plug-in's IComponent, reached through JUCE's hosting. */
@@ -118,58 +84,17 @@ struct Queried
 };
 } // namespace
 
-uint32_t Vst3Direct::vstIdFor (const char* parameterId)
+juce::ValueTree Vst3Direct::componentState (juce::AudioPluginInstance& plugin)
 {
-    return static_cast<uint32_t> (juce::String (parameterId).hashCode()) & 0x7fffffffu;
-}
+    ComponentFinder finder;
+    plugin.getExtensions (finder);
+    CollectingStream stream;
 
-std::map<uint32_t, double> Vst3Direct::processBlock (juce::AudioPluginInstance& plugin,
-                                                                const std::map<uint32_t, double>& changes, int numSamples)
-{
-    const Queried<Vst::IAudioProcessor> processor (plugin, Vst::IAudioProcessor_iid);
-
-    if (processor.pointer == nullptr)
+    if (finder.component == nullptr || finder.component->getState (&stream) != kResultOk)
         return {};
 
-    Changes in, out;
-
-    for (const auto& [id, value] : changes)
-    {
-        int32 index = 0, point = 0;
-        in.addParameterData (id, index)->addPoint (0, value, point);
-    }
-
-    std::vector<float> left (static_cast<size_t> (numSamples)), right (static_cast<size_t> (numSamples));
-    float* channels[] { left.data(), right.data() };
-    Vst::AudioBusBuffers inputBus, outputBus;
-    inputBus.numChannels = outputBus.numChannels = 2;
-    inputBus.channelBuffers32 = outputBus.channelBuffers32 = channels;
-
-    Vst::ProcessData data;
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = numSamples;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-    data.inputParameterChanges = &in;
-    data.outputParameterChanges = &out;
-
-    processor.pointer->process (data);
-
-    std::map<uint32_t, double> result;
-
-    for (int32 i = 0; i < out.getParameterCount(); ++i)
-    {
-        auto* queue = out.getParameterData (i);
-        int32 offset = 0;
-        Vst::ParamValue value = 0.0;
-
-        if (queue->getPointCount() > 0 && queue->getPoint (queue->getPointCount() - 1, offset, value) == kResultTrue)
-            result[queue->getParameterId()] = value;
-    }
-
-    return result;
+    // The wrapper appends data of its own after the plug-in's tree; reading one tree leaves it be.
+    return juce::ValueTree::readFromData (stream.bytes.getData(), stream.bytes.getSize());
 }
 
 std::vector<juce::String> Vst3Direct::programNames (juce::AudioPluginInstance& plugin)

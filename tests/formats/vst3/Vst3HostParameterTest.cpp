@@ -1,5 +1,4 @@
 #include "Vst3HostFixture.h"
-#include "Vst3Direct.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +16,6 @@ void processSilence (juce::AudioPluginInstance& plugin)
     plugin.processBlock (block, midi);
 }
 } // namespace
-
-TEST (Vst3HostParameters, TheHostHearsALinkedPartnerAfterOneBlock)
-{
-    auto plugin = Vst3Host::create (48000.0, 512);
-    ASSERT_NE (plugin, nullptr);
-
-    const auto level1 = Vst3Direct::vstIdFor ("humLevel1");
-    const auto level2 = Vst3Direct::vstIdFor ("humLevel2");
-    const auto out = Vst3Direct::processBlock (*plugin, { { level1, 0.8 } });
-
-    ASSERT_EQ (out.count (level2), 1u) << "link is on: lane 2 follows lane 1, and the host must hear of it";
-    EXPECT_NEAR (out.at (level2), 0.8, 1.0e-6);
-    EXPECT_EQ (out.count (level1), 0u) << "the host's own value is not sent back";
-
-    // Later blocks stay quiet: the partner is reported once.
-    EXPECT_TRUE (Vst3Direct::processBlock (*plugin, {}).empty());
-}
 
 TEST (Vst3HostParameters, EveryParameterReadsTheRestoredValueAfterRandomHostValues)
 {

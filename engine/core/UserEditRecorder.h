@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/ParameterTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+namespace pellingworth::quorvelle
+{
+/** Puts into the undo history the parameter changes the user makes, and nothing else.
+
+    A change is the user's when it happens on the message thread while its parameter is inside a gesture
+    begun there: knob drags, button clicks, double-click resets, Init and factory presets all change values
+    as gestures. Hosts set values without gestures (automation, restores) or off the message thread, so
+    they never add to, merge into or clear the history. The values are recorded as they change; a step
+    keeps each parameter's value from the start of its gesture, and undoing it writes those back through
+    the parameter tree, as the container's own undo would. Message thread only, unless said otherwise. */
+class UserEditRecorder final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    UserEditRecorder (juce::AudioProcessorValueTreeState& state, juce::UndoManager& history);
+    ~UserEditRecorder() override;
+
+    UserEditRecorder (const UserEditRecorder&) = delete;
+    UserEditRecorder& operator= (const UserEditRecorder&) = delete;
+
+    /** Any thread: whether a change of this parameter, made now on this thread, belongs to the user. */
+    bool isUserChange (ParamIndex index) const noexcept;
+
+    /** Adds the change to the step open now, joined with what the step already holds. */
+    void record (ParamIndex index, float plainValue);
+
+    /** While one lives, gestures on this thread are the plug-in's own (a linked value following a host
+        change) and are not recorded. */
+    class NotTheUser
+    {
+    public:
+        explicit NotTheUser (UserEditRecorder& owner) noexcept;
+        ~NotTheUser();
+        NotTheUser (const NotTheUser&) = delete;
+        NotTheUser& operator= (const NotTheUser&) = delete;
+
+    private:
+        UserEditRecorder& recorder;
+    };
+
+private:
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+    int slotFor (int processorIndex) const noexcept;
+
+    juce::AudioProcessorValueTreeState& state;
+    juce::UndoManager& history;
+    std::array<juce::RangedAudioParameter*, kNumParameters> parameters {};
+    std::array<int, kNumParameters> gestureDepth {};
+    std::array<float, kNumParameters> valueAtGestureStart {};
+    int notTheUserDepth = 0;
+};
+} // namespace pellingworth::quorvelle
