@@ -115,6 +115,43 @@ TEST_F (PresetFolder, NewPresetsFollowTheFileNameRule)
     EXPECT_EQ (scannedNames(), (std::vector<std::string> { "??", "A!", "My Preset", "   " }));
 }
 
+TEST_F (PresetFolder, FoldersAndNamesWithNonAsciiLettersListRenameAndImport)
+{
+    // Where paths are wide, a file check through a narrow string refuses every such path; here the same
+    // calls must still find, rename and import them.
+    const auto home = folder.getParentDirectory().getChildFile (utf8 (u8"Zoë Ærø 東京"));
+    home.deleteRecursively();
+    const PresetFiles wide (home.getChildFile ("presets"));
+    ASSERT_TRUE (wide.getFolder().createDirectory());
+
+    QuorvelleAudioProcessor processor;
+    ProcessorHarness::setPlain (processor, "humLevel1", -17.0f);
+    const auto cafe = wide.write (utf8 (u8"Café"), utf8 (u8"crème"), processor.getValueTreeState().copyState());
+    ASSERT_EQ (cafe, wide.getFolder().getChildFile (utf8 (u8"Café.quorvellepreset")));
+
+    auto scanned = wide.scan();
+    ASSERT_EQ (scanned.size(), 1u);
+    EXPECT_EQ (scanned[0].preset.name, u8"Café");
+    EXPECT_EQ (scanned[0].preset.description, u8"crème");
+
+    const auto renamed = wide.rename (cafe, utf8 (u8"Ölfeld Ω"));
+    EXPECT_EQ (renamed, wide.getFolder().getChildFile (utf8 (u8"Ölfeld Ω.quorvellepreset")));
+    EXPECT_FALSE (cafe.exists());
+
+    const auto source = home.getChildFile (utf8 (u8"Überweg.xml"));
+    ASSERT_TRUE (source.replaceWithText (presetText (utf8 (u8"Ölfeld Ω"), -9.0f)));
+    EXPECT_EQ (wide.import (source), std::optional<juce::String> (utf8 (u8"Ölfeld Ω 2")));
+
+    scanned = wide.scan(); // " 2" sorts before the extension's dot
+    ASSERT_EQ (scanned.size(), 2u);
+    EXPECT_EQ (scanned[0].preset.name, u8"Ölfeld Ω 2");
+    EXPECT_EQ (scanned[1].preset.name, u8"Ölfeld Ω");
+    QuorvelleAudioProcessor loaded;
+    ASSERT_TRUE (PresetLoader::loadState (scanned[1].preset.state, loaded.getCore()));
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (loaded, "humLevel1"), -17.0f);
+    home.deleteRecursively();
+}
+
 struct RenameCase
 {
     const char* what;
