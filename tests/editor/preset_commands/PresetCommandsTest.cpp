@@ -451,3 +451,47 @@ TEST_F (PresetCommandsTest, AnswersAfterTheCommandsAreGoneDoNothing)
     EXPECT_TRUE (dialogs.answer (folder.getChildFile ("whatever.xml")));
     EXPECT_EQ (fileNames(), juce::StringArray());
 }
+
+TEST_F (PresetCommandsTest, SaveAsAndDuplicateNeverReplaceAnotherPreset)
+{
+    // "A?" and "A!" fold to one file-name stem; the second must not take the first one's file.
+    using Rig = PresetCommandsTest;
+    struct Case
+    {
+        const char* name;
+        std::function<void (Rig&)> makeSecond;
+    };
+    const Case cases[] = {
+        { "save as", [] (Rig& rig) { rig.selector.triggerSaveAs(); } },
+        { "duplicate", [] (Rig& rig) {
+              rig.selector.selectEntry (rig.row ("A?"));
+              rig.selector.triggerDuplicate(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        commands->setupPresets();
+
+        ProcessorHarness::setPlain (processor, "humLevel1", -21.0f);
+        commands->savePresetAs();
+        ASSERT_TRUE (prompt.accept ("A?"));
+        ProcessorHarness::setPlain (processor, "humLevel1", -22.0f);
+
+        c.makeSecond (*this);
+        ASSERT_TRUE (prompt.accept ("A!"));
+
+        ASSERT_EQ (fileNames(), juce::StringArray ({ "A_ 2.quorvellepreset", "A_.quorvellepreset" }));
+        EXPECT_FLOAT_EQ (storedHumLevel (folder.getChildFile ("A_.quorvellepreset")), -21.0f);
+        EXPECT_FLOAT_EQ (storedHumLevel (folder.getChildFile ("A_ 2.quorvellepreset")), -22.0f);
+        EXPECT_TRUE (rowNames().contains ("A?"));
+        EXPECT_EQ (currentName(), "A! 2");
+
+        commands->loadVisiblePreset (row ("A?"));
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -21.0f);
+        commands->loadVisiblePreset (row ("A! 2"));
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -22.0f);
+    }
+}
