@@ -358,15 +358,20 @@ void PresetCommands::duplicatePreset (int row)
     if (presetAt (row) == nullptr)
         return;
 
-    // The current row copies the sound on screen; another user row its own stored sound.
+    // The current row copies the sound on screen; another user row its own stored sound, a factory row the
+    // sound that applying it would give.
     const bool current = row == currentPresetIndex;
+    const bool factory = ! isUserRow (row);
 
     seams.namePrompt.ask ("Duplicate Preset", rowName (row) + kCopySuffix,
-                          [self = juce::WeakReference<PresetCommands> (this), current, source = getRowFile (row)] (const juce::String& name) {
+                          [self = juce::WeakReference<PresetCommands> (this), current, factory, presetName = rowName (row),
+                           source = getRowFile (row)] (const juce::String& name) {
                               if (self == nullptr)
                                   return;
 
-                              const auto parameters = current ? self->currentParameters() : storedParameters (source);
+                              const auto parameters = current ? self->currentParameters()
+                                                      : factory ? factoryPresetParameters (self->core.getValueTreeState(), presetName)
+                                                                : storedParameters (source);
 
                               if (parameters.isValid())
                                   self->refreshWithCurrentFile (self->files.write (name, {}, parameters));
