@@ -1,7 +1,9 @@
 #include "editor/FactoryBank.h"
 
 #include "engine/core/ParameterIds.h"
+#include "engine/core/ParameterTree.h"
 
+#include <array>
 #include <utility>
 
 namespace pellingworth::quorvelle
@@ -30,29 +32,47 @@ void setPlainValue (juce::AudioProcessorValueTreeState& state, ParamIndex index,
         setAsGesture (*parameter, parameter->convertTo0to1 (plainValue));
 }
 
-void setBothLanes (juce::AudioProcessorValueTreeState& state, ParamIndex lane1, ParamIndex lane2, float plainValue)
+struct PresetValue
 {
-    setPlainValue (state, lane1, plainValue);
-    setPlainValue (state, lane2, plainValue);
+    ParamIndex index;
+    float plainValue;
+};
+
+constexpr size_t kNumPresetValues = 21;
+
+// What a factory preset sets, in the order it sets it. Both lanes get every value, so they end equal whenever
+// the link's own mirroring catches up.
+std::array<PresetValue, kNumPresetValues> presetValues (const FactoryPreset& preset)
+{
+    return { {
+        { ParamIndex::link, 1.0f },
+        { ParamIndex::msMode, 0.0f },
+        { ParamIndex::laneEnable1, 1.0f },
+        { ParamIndex::laneEnable2, 1.0f },
+        { ParamIndex::character, static_cast<float> (preset.character) },
+        { ParamIndex::humLevel1, preset.humLevelDb },
+        { ParamIndex::humLevel2, preset.humLevelDb },
+        { ParamIndex::brightness1, preset.brightness },
+        { ParamIndex::brightness2, preset.brightness },
+        { ParamIndex::warmth1, preset.warmth },
+        { ParamIndex::warmth2, preset.warmth },
+        { ParamIndex::driftAmount1, preset.drift },
+        { ParamIndex::driftAmount2, preset.drift },
+        { ParamIndex::rippleAmount1, preset.ripple },
+        { ParamIndex::rippleAmount2, preset.ripple },
+        { ParamIndex::hashAmount1, preset.hash },
+        { ParamIndex::hashAmount2, preset.hash },
+        { ParamIndex::stereoSpread, preset.stereoSpread },
+        { ParamIndex::mismatchAmount, preset.mismatch },
+        { ParamIndex::outGain1, preset.outGainDb },
+        { ParamIndex::outGain2, preset.outGainDb },
+    } };
 }
 
-// Both lanes get every value, so they end equal whenever the link's own mirroring catches up.
-void setPresetValues (juce::AudioProcessorValueTreeState& state, const FactoryPreset& preset)
+// The tree stores plain values; converting through the normalised value snaps them as the parameter would.
+void setStoredValue (juce::ValueTree& parameters, const juce::RangedAudioParameter& parameter, float normalisedValue)
 {
-    setPlainValue (state, ParamIndex::link, 1.0f);
-    setPlainValue (state, ParamIndex::msMode, 0.0f);
-    setPlainValue (state, ParamIndex::laneEnable1, 1.0f);
-    setPlainValue (state, ParamIndex::laneEnable2, 1.0f);
-    setPlainValue (state, ParamIndex::character, static_cast<float> (preset.character));
-    setBothLanes (state, ParamIndex::humLevel1, ParamIndex::humLevel2, preset.humLevelDb);
-    setBothLanes (state, ParamIndex::brightness1, ParamIndex::brightness2, preset.brightness);
-    setBothLanes (state, ParamIndex::warmth1, ParamIndex::warmth2, preset.warmth);
-    setBothLanes (state, ParamIndex::driftAmount1, ParamIndex::driftAmount2, preset.drift);
-    setBothLanes (state, ParamIndex::rippleAmount1, ParamIndex::rippleAmount2, preset.ripple);
-    setBothLanes (state, ParamIndex::hashAmount1, ParamIndex::hashAmount2, preset.hash);
-    setPlainValue (state, ParamIndex::stereoSpread, preset.stereoSpread);
-    setPlainValue (state, ParamIndex::mismatchAmount, preset.mismatch);
-    setBothLanes (state, ParamIndex::outGain1, ParamIndex::outGain2, preset.outGainDb);
+    ParameterTree::setValue (parameters, parameter.paramID, parameter.convertFrom0to1 (normalisedValue));
 }
 
 template <typename SetValues>
@@ -113,7 +133,35 @@ bool applyFactoryPreset (juce::AudioProcessorValueTreeState& state, juce::UndoMa
     if (preset == nullptr)
         return false;
 
-    asOneUndoStep (undoManager, factoryPresetTransactionName (preset->name), [&state, preset] { setPresetValues (state, *preset); });
+    asOneUndoStep (undoManager, factoryPresetTransactionName (preset->name), [&state, preset] {
+        for (const auto& value : presetValues (*preset))
+            setPlainValue (state, value.index, value.plainValue);
+    });
     return true;
+}
+
+juce::ValueTree factoryPresetParameters (juce::AudioProcessorValueTreeState& state, const juce::String& name)
+{
+    const auto* preset = findFactoryPreset (name);
+
+    if (preset == nullptr)
+        return {};
+
+    auto parameters = state.copyState();
+
+    if (name == kInitPresetName)
+    {
+        for (const auto* id : kParameterIds)
+            if (const auto* parameter = state.getParameter (id))
+                setStoredValue (parameters, *parameter, parameter->getDefaultValue());
+    }
+    else
+    {
+        for (const auto& value : presetValues (*preset))
+            if (const auto* parameter = state.getParameter (parameterId (value.index)))
+                setStoredValue (parameters, *parameter, parameter->convertTo0to1 (value.plainValue));
+    }
+
+    return parameters;
 }
 } // namespace pellingworth::quorvelle

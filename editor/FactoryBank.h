@@ -46,6 +46,11 @@ inline constexpr const char* kInitializeTransactionName = "Initialize";
     so that undoing restores the routing too. Message thread only. */
 bool applyFactoryPreset (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undoManager, const juce::String& name);
 
+/** The parameter tree that applying the named factory preset would leave, made from a copy of the current one
+    without touching a parameter: what a user preset needs to sound like that factory preset. An invalid tree
+    for a name that is not in the bank. Message thread only. */
+juce::ValueTree factoryPresetParameters (juce::AudioProcessorValueTreeState& state, const juce::String& name);
+
 /** Every parameter to its default as the one undo step "Initialize". */
 void resetParametersToDefaults (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undoManager);
 } // namespace pellingworth::quorvelle

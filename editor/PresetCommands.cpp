@@ -90,6 +90,12 @@ void PresetCommands::connectSelector()
 
 void PresetCommands::setupPresets()
 {
+    const auto current = currentPresetIndex < 0 ? RowIdentity { {}, kInitPresetName } : identityOf (currentPresetIndex);
+    rescan (current, identityOf (selector.getSelectedId()));
+}
+
+void PresetCommands::rescan (const RowIdentity& current, const RowIdentity& selected)
+{
     std::vector<Preset> presets;
     std::vector<juce::File> ownFiles;
 
@@ -109,8 +115,8 @@ void PresetCommands::setupPresets()
     model.onChanged = nullptr;
     model.replacePresets (std::move (presets));
 
-    if (currentPresetIndex < 0)
-        currentPresetIndex = indexOfVisiblePreset (kInitPresetName);
+    // Rows are numbered by position, so the current and the selected row are found again by what they stand for.
+    currentPresetIndex = rowOf (current);
 
     model.loadHandler = [this] (const Preset& preset, juce::AudioProcessor&) {
         const auto visible = model.visiblePresets();
@@ -122,10 +128,15 @@ void PresetCommands::setupPresets()
         return true;
     };
     model.onChanged = [this] { rebuildPresetList(); };
-    rebuildPresetList();
+    publishRows (rowOf (selected));
 }
 
 void PresetCommands::rebuildPresetList()
+{
+    publishRows (selector.getSelectedId());
+}
+
+void PresetCommands::publishRows (int selectedRow)
 {
     const auto visible = model.visiblePresets();
     std::vector<Entry> rows;
@@ -138,7 +149,7 @@ void PresetCommands::rebuildPresetList()
     const auto count = static_cast<int> (rows.size());
     const auto currentName = currentPresetIndex >= 0 && currentPresetIndex < count ? rows[static_cast<size_t> (currentPresetIndex)].name
                                                                                     : juce::String (kNoPresetName);
-    selector.setPresets (std::move (rows));
+    selector.setPresets (std::move (rows), selectedRow);
     selector.setCurrentPreset (juce::jmax (currentPresetIndex, 0), count, currentName);
 
     if (onCurrentNameChanged != nullptr)
@@ -203,7 +214,10 @@ PresetCommands::RowIdentity PresetCommands::identityOf (int row) const
 
 int PresetCommands::rowOf (const RowIdentity& identity) const
 {
-    return identity.file != juce::File() ? indexOfFile (identity.file) : indexOfVisiblePreset (identity.name);
+    if (identity.file != juce::File())
+        return indexOfFile (identity.file);
+
+    return identity.name.isEmpty() ? -1 : indexOfVisiblePreset (identity.name);
 }
 
 void PresetCommands::markInitCurrent()
@@ -288,9 +302,7 @@ void PresetCommands::stepPreset (int delta)
 
 void PresetCommands::refreshWithCurrentFile (const juce::File& file)
 {
-    setupPresets();
-    currentPresetIndex = indexOfFile (file);
-    rebuildPresetList();
+    rescan ({ file, {} }, identityOf (selector.getSelectedId()));
 }
 
 void PresetCommands::saveCurrentPreset()
@@ -329,15 +341,15 @@ void PresetCommands::renamePreset (int row)
             return;
 
         auto current = self->identityOf (self->currentPresetIndex);
+        auto selected = self->identityOf (self->selector.getSelectedId());
         const auto renamed = self->files.rename (file, newName);
 
-        // A renamed current preset stays current under its new file.
-        if (current.file == file && renamed != juce::File())
-            current.file = renamed;
+        // The renamed preset stays current and selected under its new file.
+        for (auto* identity : { &current, &selected })
+            if (identity->file == file && renamed != juce::File())
+                identity->file = renamed;
 
-        self->setupPresets();
-        self->currentPresetIndex = self->rowOf (current);
-        self->rebuildPresetList();
+        self->rescan (current, selected);
     });
 }
 
@@ -346,15 +358,20 @@ void PresetCommands::duplicatePreset (int row)
     if (presetAt (row) == nullptr)
         return;
 
-    // The current row copies the sound on screen; another user row its own stored sound.
+    // The current row copies the sound on screen; another user row its own stored sound, a factory row the
+    // sound that applying it would give.
     const bool current = row == currentPresetIndex;
+    const bool factory = ! isUserRow (row);
 
     seams.namePrompt.ask ("Duplicate Preset", rowName (row) + kCopySuffix,
-                          [self = juce::WeakReference<PresetCommands> (this), current, source = getRowFile (row)] (const juce::String& name) {
+                          [self = juce::WeakReference<PresetCommands> (this), current, factory, presetName = rowName (row),
+                           source = getRowFile (row)] (const juce::String& name) {
                               if (self == nullptr)
                                   return;
 
-                              const auto parameters = current ? self->currentParameters() : storedParameters (source);
+                              const auto parameters = current ? self->currentParameters()
+                                                      : factory ? factoryPresetParameters (self->core.getValueTreeState(), presetName)
+                                                                : storedParameters (source);
 
                               if (parameters.isValid())
                                   self->refreshWithCurrentFile (self->files.write (name, {}, parameters));
@@ -366,14 +383,12 @@ void PresetCommands::deletePreset (int row)
     if (! isUserRow (row))
         return;
 
-    const bool wasCurrent = row == currentPresetIndex;
-    const auto current = identityOf (currentPresetIndex);
+    // Deleting the current preset leaves the sound as it is and marks "Init" current. The selection stays on
+    // its preset; when that was the deleted one, nothing is selected.
+    const auto current = row == currentPresetIndex ? RowIdentity { {}, kInitPresetName } : identityOf (currentPresetIndex);
+    const auto selected = identityOf (selector.getSelectedId());
     files.remove (getRowFile (row));
-    setupPresets();
-
-    // Deleting the current preset leaves the sound as it is and marks "Init" current.
-    currentPresetIndex = wasCurrent ? indexOfVisiblePreset (kInitPresetName) : rowOf (current);
-    rebuildPresetList();
+    rescan (current, selected);
 }
 
 void PresetCommands::importPreset()

@@ -58,7 +58,8 @@ public:
     /** Sets every selector callback to its command. */
     void connectSelector();
 
-    /** Refills the list from the factory bank and the presets folder and rebuilds the rows. */
+    /** Refills the list from the factory bank and the presets folder and rebuilds the rows. The current and
+        the selector's selected row stay on their presets; with no current preset, "Init" becomes current. */
     void setupPresets();
     void rebuildPresetList();
 
@@ -100,6 +101,11 @@ private:
     void applyRow (int row);
     /** Rescans, then makes the row of that file current (or -1 when the file is not listed). */
     void refreshWithCurrentFile (const juce::File& file);
+    /** Refills the list; the current and the selected row are found again by what they stand for (-1 when
+        gone; the selector then selects nothing). */
+    void rescan (const RowIdentity& current, const RowIdentity& selected);
+    /** Hands the rows to the selector, telling it which row the selected preset is now. */
+    void publishRows (int selectedRow);
     juce::ValueTree currentParameters() const;
     void changeParameters (const std::function<void()>& change);
 

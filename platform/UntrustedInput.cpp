@@ -201,8 +201,9 @@ std::optional<juce::MemoryBlock> UntrustedInput::readBoundedFile (const juce::Fi
         return std::nullopt;
 
     // Anything but a regular file is refused before it is opened: a FIFO would block, a device never ends.
+    // The path is handed over as UTF-8: a narrow string would be read in the ANSI code page where paths are wide.
     std::error_code error;
-    const auto status = std::filesystem::status (file.getFullPathName().toStdString(), error);
+    const auto status = std::filesystem::status (std::filesystem::u8path (file.getFullPathName().toRawUTF8()), error);
 
     if (error || ! std::filesystem::is_regular_file (status))
         return std::nullopt;

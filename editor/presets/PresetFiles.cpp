@@ -13,7 +13,7 @@ namespace pellingworth::quorvelle
 {
 namespace
 {
-    constexpr int kMaxImportSuffix = 9999;
+    constexpr int kMaxNameSuffix = 9999;
 
     juce::String foldAsciiCase (const juce::String& text)
     {
@@ -136,11 +136,31 @@ std::vector<UserPresetFile> PresetFiles::scan() const
     return found;
 }
 
+std::optional<juce::String> PresetFiles::freeName (const juce::String& name) const
+{
+    auto candidate = name;
+
+    for (int suffix = 2; fileForName (candidate).exists(); ++suffix)
+    {
+        if (suffix > kMaxNameSuffix)
+            return std::nullopt;
+
+        candidate = name + " " + juce::String (suffix);
+    }
+
+    return candidate;
+}
+
 juce::File PresetFiles::write (const juce::String& name, const juce::String& description,
                                const juce::ValueTree& parameters) const
 {
-    const auto target = fileForName (name);
-    return writeTo (target, name, description, parameters) ? target : juce::File();
+    const auto storedName = freeName (name);
+
+    if (! storedName.has_value())
+        return {};
+
+    const auto target = fileForName (*storedName);
+    return writeTo (target, *storedName, description, parameters) ? target : juce::File();
 }
 
 bool PresetFiles::writeTo (const juce::File& target, const juce::String& name, const juce::String& description,
@@ -173,18 +193,9 @@ std::optional<juce::String> PresetFiles::import (const juce::File& source) const
                           : source.getFileNameWithoutExtension();
     const auto description = root->getStringAttribute (PresetDocument::descriptionAttribute);
 
-    // Never replace a preset already in the folder: the import takes the first free name.
-    auto storedName = name;
+    const auto storedName = freeName (name);
 
-    for (int suffix = 2; fileForName (storedName).exists(); ++suffix)
-    {
-        if (suffix > kMaxImportSuffix)
-            return std::nullopt;
-
-        storedName = name + " " + juce::String (suffix);
-    }
-
-    if (! writeDocument (fileForName (storedName), storedName, description, *parameters))
+    if (! storedName.has_value() || ! writeDocument (fileForName (*storedName), *storedName, description, *parameters))
         return std::nullopt;
 
     return storedName;

@@ -23,8 +23,8 @@ struct UserPresetFile
 juce::File getPresetsFolder();
 
 /** The user preset files of one folder. Nothing here reports an error to the user; every operation leaves
-    the folder as it was when it cannot finish, and never replaces another preset's file except where the
-    file-name rule for new presets says so. Message thread only. */
+    the folder as it was when it cannot finish, and never replaces another preset's file. Message thread
+    only. */
 class PresetFiles
 {
 public:
@@ -40,8 +40,10 @@ public:
         document with a parameters element are skipped and left on disk. */
     std::vector<UserPresetFile> scan() const;
 
-    /** Writes the parameter tree as the preset file of the name, replacing a file of that file name.
-        Gives the file written, or an empty file when nothing was written. */
+    /** Writes the parameter tree as a new preset file: the name's file, or, when a file of that name exists
+        (another preset, or one whose name differs only where the file-name rule folds characters), the
+        first free "Name 2", "Name 3"… with that name stored. Never replaces a file. Gives the file written,
+        or an empty file when nothing was written. */
     juce::File write (const juce::String& name, const juce::String& description, const juce::ValueTree& parameters) const;
 
     /** Writes the parameter tree as a preset document to the given file (a preset's own file, or an export
@@ -64,6 +66,8 @@ public:
 
 private:
     bool isPresetFileOfFolder (const juce::File& file) const;
+    /** The name itself, or "Name 2", "Name 3"…: the first whose file does not exist yet. */
+    std::optional<juce::String> freeName (const juce::String& name) const;
 
     juce::File folder;
 };

@@ -50,6 +50,30 @@ juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> positio
                              position != downPosition);
 }
 
+void WindowMouse::click (juce::Point<float> at)
+{
+    send (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    send (at, juce::ModifierKeys());
+}
+
+void WindowMouse::doubleClick (juce::Point<float> at)
+{
+    click (at);
+    click (at);
+}
+
+void WindowMouse::pause()
+{
+    time += 1000;
+}
+
+void WindowMouse::send (juce::Point<float> at, juce::ModifierKeys buttons)
+{
+    time += 40;
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons, juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, time);
+}
+
 std::uint32_t argbAt (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y).getARGB();

@@ -146,6 +146,10 @@ void PresetSelector::BrowserPopup::mouseUp (const juce::MouseEvent& event)
         return;
     }
 
+    // JUCE delivers a release for each click of a double click; an action acts once per click.
+    if (event.getNumberOfClicks() > 1)
+        return;
+
     const auto action = hitTestAction (p);
     for (size_t i = 0; i < layout::kActions.size(); ++i)
         if (action == layout::kActions[i].reported)

@@ -136,16 +136,23 @@ PresetSelector::~PresetSelector()
     closeBrowser();
 }
 
-void PresetSelector::setPresets (std::vector<Entry> rows)
+int PresetSelector::takeRows (std::vector<Entry> rows)
 {
     for (auto& row : rows)
         normaliseTexts (row);
     const int currentId = keepOneCurrent (rows);
     entries = std::move (rows);
+    return currentId;
+}
 
-    const auto hasRow = [this] (int id) {
-        return id >= 0 && std::any_of (entries.begin(), entries.end(), [id] (const Entry& e) { return e.id == id; });
-    };
+bool PresetSelector::hasRow (int id) const
+{
+    return id >= 0 && std::any_of (entries.begin(), entries.end(), [id] (const Entry& e) { return e.id == id; });
+}
+
+void PresetSelector::setPresets (std::vector<Entry> rows)
+{
+    const int currentId = takeRows (std::move (rows));
     if (! hasRow (selectedId))
     {
         selectedId = currentId;
@@ -155,6 +162,18 @@ void PresetSelector::setPresets (std::vector<Entry> rows)
             selectedId = visible.empty() ? -1 : visible.front();
         }
     }
+    repaintBrowser();
+}
+
+void PresetSelector::setPresets (std::vector<Entry> rows, int idOfSelectedPreset)
+{
+    if (selectedId < 0)
+    {
+        setPresets (std::move (rows));
+        return;
+    }
+    takeRows (std::move (rows));
+    selectedId = hasRow (idOfSelectedPreset) ? idOfSelectedPreset : -1;
     repaintBrowser();
 }
 
@@ -330,7 +349,7 @@ const PresetSelector::Entry* PresetSelector::getSelectedEntry() const
 
 void PresetSelector::loadEntry (int id)
 {
-    if (id < 0 || std::none_of (entries.begin(), entries.end(), [id] (const Entry& e) { return e.id == id; }))
+    if (! hasRow (id))
         return;
 
     juce::Component::SafePointer<PresetSelector> self (this);

@@ -68,6 +68,11 @@ public:
     // Rows in the owner's order; texts are trimmed and empty ones get their defaults, at most one row stays
     // flagged current. Repaints the browser, not the strip.
     void setPresets (std::vector<Entry> rows);
+    // As setPresets, after the owner's list changed and its rows were numbered anew: the owner names the id
+    // that the selected preset carries now, or -1 when it is gone, so the selection follows the preset, not
+    // its position. A preset that is gone leaves nothing selected; with nothing selected before, the rows are
+    // taken as setPresets takes them.
+    void setPresets (std::vector<Entry> rows, int idOfSelectedPreset);
     const std::vector<Entry>& getEntries() const noexcept { return entries; }
 
     // Index and count of the current preset in the owner's list; a negative count reads as 0.
@@ -147,6 +152,9 @@ private:
     juce::Component* chooseBrowserAncestor() const;
     void applyFilterChange (bool filterChanged);
     void fireForSelected (const std::function<void (int)>& callback);
+    // Normalises and takes over the rows; gives the id of the row left flagged current, or -1.
+    int takeRows (std::vector<Entry> rows);
+    bool hasRow (int id) const;
     void repaintBrowser();
 
     int currentIndex = -1;

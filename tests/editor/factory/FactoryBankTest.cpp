@@ -34,7 +34,28 @@ PlainValues setNonDefaultStart (QuorvelleAudioProcessor& processor, bool linked,
     return readAll (processor.getValueTreeState());
 }
 
-PlainValues expectedAfter (const FactoryPreset& preset, PlainValues values)
+// The bank's numbers written out, so a mistyped value in the table cannot pass by being compared to itself.
+struct PinnedPreset
+{
+    const char* name;
+    float character, humLevelDb, brightness, warmth, drift, ripple, hash, stereoSpread, mismatch, outGainDb;
+};
+
+const PinnedPreset kPinned[] = {
+    { "Console Bed", 0.0f, -38.0f, 0.45f, 0.12f, 0.15f, 0.18f, 0.12f, 0.12f, 0.04f, 0.0f },
+    { "PSU Buzz", 1.0f, -30.0f, 0.55f, 0.06f, 0.15f, 0.65f, 0.20f, 0.20f, 0.08f, -0.5f },
+    { "Broadcast Snow", 2.0f, -34.0f, 0.70f, 0.00f, 0.15f, 0.25f, 0.85f, 0.30f, 0.12f, 0.0f },
+};
+
+const PinnedPreset* findPinned (const juce::String& name)
+{
+    for (const auto& pinned : kPinned)
+        if (name == pinned.name)
+            return &pinned;
+    return nullptr;
+}
+
+PlainValues expectedAfter (const PinnedPreset& preset, PlainValues values)
 {
     const auto lanes = [&values] (const char* base, float value) {
         values[juce::String (base) + "1"] = value;
@@ -44,7 +65,7 @@ PlainValues expectedAfter (const FactoryPreset& preset, PlainValues values)
     values["msMode"] = 0.0f;
     values["laneEnable1"] = 1.0f;
     values["laneEnable2"] = 1.0f;
-    values["character"] = static_cast<float> (preset.character);
+    values["character"] = preset.character;
     lanes ("humLevel", preset.humLevelDb);
     lanes ("brightness", preset.brightness);
     lanes ("warmth", preset.warmth);
@@ -118,7 +139,9 @@ TEST (FactoryBank, EachPresetSetsAllParametersAsOneUndoStep)
             ASSERT_TRUE (applyFactoryPreset (state, undo, preset.name)) << context;
 
             const bool init = preset.name == kInitPresetName;
-            expectValues (state, init ? defaults (state) : expectedAfter (preset, before), context);
+            const auto* pinned = findPinned (preset.name);
+            ASSERT_TRUE (init || pinned != nullptr) << context;
+            expectValues (state, init ? defaults (state) : expectedAfter (*pinned, before), context);
             EXPECT_EQ (undo.getUndoDescription(), init ? kInitializeTransactionName : factoryPresetTransactionName (preset.name))
                 << context;
 

@@ -451,3 +451,93 @@ TEST_F (PresetCommandsTest, AnswersAfterTheCommandsAreGoneDoNothing)
     EXPECT_TRUE (dialogs.answer (folder.getChildFile ("whatever.xml")));
     EXPECT_EQ (fileNames(), juce::StringArray());
 }
+
+TEST_F (PresetCommandsTest, SaveAsAndDuplicateNeverReplaceAnotherPreset)
+{
+    // "A?" and "A!" fold to one file-name stem; the second must not take the first one's file.
+    using Rig = PresetCommandsTest;
+    struct Case
+    {
+        const char* name;
+        std::function<void (Rig&)> makeSecond;
+    };
+    const Case cases[] = {
+        { "save as", [] (Rig& rig) { rig.selector.triggerSaveAs(); } },
+        { "duplicate", [] (Rig& rig) {
+              rig.selector.selectEntry (rig.row ("A?"));
+              rig.selector.triggerDuplicate(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        commands->setupPresets();
+
+        ProcessorHarness::setPlain (processor, "humLevel1", -21.0f);
+        commands->savePresetAs();
+        ASSERT_TRUE (prompt.accept ("A?"));
+        ProcessorHarness::setPlain (processor, "humLevel1", -22.0f);
+
+        c.makeSecond (*this);
+        ASSERT_TRUE (prompt.accept ("A!"));
+
+        ASSERT_EQ (fileNames(), juce::StringArray ({ "A_ 2.quorvellepreset", "A_.quorvellepreset" }));
+        EXPECT_FLOAT_EQ (storedHumLevel (folder.getChildFile ("A_.quorvellepreset")), -21.0f);
+        EXPECT_FLOAT_EQ (storedHumLevel (folder.getChildFile ("A_ 2.quorvellepreset")), -22.0f);
+        EXPECT_TRUE (rowNames().contains ("A?"));
+        EXPECT_EQ (currentName(), "A! 2");
+
+        commands->loadVisiblePreset (row ("A?"));
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -21.0f);
+        commands->loadVisiblePreset (row ("A! 2"));
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -22.0f);
+    }
+}
+
+TEST_F (PresetCommandsTest, DuplicateOfAFactoryRowThatIsNotLoadedHoldsThatPresetsValues)
+{
+    // The factory bank's "PSU Buzz" row, as plain values; what the preset leaves alone keeps Init's defaults.
+    const std::map<juce::String, float> psuBuzz {
+        { "link", 1.0f },         { "msMode", 0.0f },          { "laneEnable1", 1.0f },     { "laneEnable2", 1.0f },
+        { "character", 1.0f },    { "humLevel1", -30.0f },     { "humLevel2", -30.0f },     { "brightness1", 0.55f },
+        { "brightness2", 0.55f }, { "warmth1", 0.06f },        { "warmth2", 0.06f },        { "driftAmount1", 0.15f },
+        { "driftAmount2", 0.15f }, { "rippleAmount1", 0.65f }, { "rippleAmount2", 0.65f },  { "hashAmount1", 0.20f },
+        { "hashAmount2", 0.20f }, { "stereoSpread", 0.20f },   { "mismatchAmount", 0.08f }, { "outGain1", -0.5f },
+        { "outGain2", -0.5f },
+    };
+
+    ASSERT_EQ (currentName(), "Init");
+    const auto before = plainValues (processor);
+    selector.selectEntry (row ("PSU Buzz"));
+    selector.triggerDuplicate();
+    ASSERT_TRUE (prompt.accept ("My Buzz"));
+
+    const auto file = folder.getChildFile ("My Buzz.quorvellepreset");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (currentName(), "My Buzz");
+    EXPECT_EQ (plainValues (processor), before) << "duplicating applies nothing";
+
+    const auto document = UntrustedXml::readFile (file);
+    ASSERT_NE (document, nullptr);
+    const auto* parameters = document->getChildByName ("Parameters");
+    ASSERT_NE (parameters, nullptr);
+    for (size_t i = 0; i < kParameterIds.size(); ++i)
+    {
+        const juce::String id (kParameterIds[i]);
+        const auto* param = parameters->getChildByAttribute ("id", id);
+        ASSERT_NE (param, nullptr) << id;
+        const auto found = psuBuzz.find (id);
+        const auto expected = found != psuBuzz.end() ? found->second : before[i];
+        EXPECT_NEAR (param->getDoubleAttribute ("value"), expected, 1.0e-4) << id;
+    }
+
+    // Loaded, the copy sounds exactly as the factory preset applied now does.
+    commands->loadVisiblePreset (row ("My Buzz"));
+    const auto copy = plainValues (processor);
+    commands->loadVisiblePreset (row ("PSU Buzz"));
+    const auto factory = plainValues (processor);
+    for (size_t i = 0; i < copy.size(); ++i)
+        EXPECT_NEAR (copy[i], factory[i], 1.0e-4f) << kParameterIds[i];
+}

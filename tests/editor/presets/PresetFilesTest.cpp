@@ -4,6 +4,7 @@
 #include "editor/presets/PresetLoader.h"
 #include "support/ProcessorHarness.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -32,6 +33,8 @@ TEST_F (PresetFolder, WrittenPresetsScanAndLoadEveryValueExactly)
 {
     for (const bool link : { false, true })
     {
+        folder.deleteRecursively(); // a new preset never replaces the last round's
+        folder.createDirectory();
         QuorvelleAudioProcessor source;
         setDistinctValues (source, link, 0.0f);
         const auto saved = plainValues (source);
@@ -108,11 +111,82 @@ TEST_F (PresetFolder, NewPresetsFollowTheFileNameRule)
     EXPECT_EQ (files.write ("My Preset", "", tree).getFileName(), "My Preset.quorvellepreset");
     EXPECT_EQ (files.write ("??", "", tree).getFileName(), "__.quorvellepreset");
     EXPECT_EQ (files.write ("   ", "", tree).getFileName(), "preset.quorvellepreset");
+}
 
-    // Two names with one stem share one file; saving the second replaces the first.
-    files.write ("A?", "", tree);
-    files.write ("A!", "", tree);
-    EXPECT_EQ (scannedNames(), (std::vector<std::string> { "??", "A!", "My Preset", "   " }));
+TEST_F (PresetFolder, ANewPresetNeverReplacesAnother)
+{
+    // Names that fold to one stem, the same name again, and a name taken in another letter case: the new
+    // preset takes the first free "Name 2", "Name 3"… and every stored preset keeps its file and its sound.
+    struct Case
+    {
+        const char* name;
+        float humLevel1;
+        const char* storedName;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        { "A?", -1.0f, "A?", "A_.quorvellepreset" },
+        { "A!", -2.0f, "A! 2", "A_ 2.quorvellepreset" },
+        { "A?", -3.0f, "A? 3", "A_ 3.quorvellepreset" },
+        { "A!", -4.0f, "A! 4", "A_ 4.quorvellepreset" },
+    };
+
+    QuorvelleAudioProcessor processor;
+    for (const auto& c : cases)
+    {
+        ProcessorHarness::setPlain (processor, "humLevel1", c.humLevel1);
+        const auto file = files.write (c.name, "", processor.getValueTreeState().copyState());
+        EXPECT_EQ (file, folder.getChildFile (c.fileName)) << c.name;
+    }
+
+    const auto scanned = files.scan();
+    ASSERT_EQ (scanned.size(), std::size (cases));
+    for (const auto& c : cases)
+    {
+        const auto found = std::find_if (scanned.begin(), scanned.end(), [&c] (const auto& entry) { return entry.preset.name == c.storedName; });
+        ASSERT_NE (found, scanned.end()) << c.storedName;
+        EXPECT_EQ (found->file.getFileName(), c.fileName);
+        QuorvelleAudioProcessor loaded;
+        ASSERT_TRUE (PresetLoader::loadState (found->preset.state, loaded.getCore()));
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (loaded, "humLevel1"), c.humLevel1) << c.storedName;
+    }
+}
+
+TEST_F (PresetFolder, FoldersAndNamesWithNonAsciiLettersListRenameAndImport)
+{
+    // Where paths are wide, a file check through a narrow string refuses every such path; here the same
+    // calls must still find, rename and import them.
+    const auto home = folder.getParentDirectory().getChildFile (utf8 (u8"Zoë Ærø 東京"));
+    home.deleteRecursively();
+    const PresetFiles wide (home.getChildFile ("presets"));
+    ASSERT_TRUE (wide.getFolder().createDirectory());
+
+    QuorvelleAudioProcessor processor;
+    ProcessorHarness::setPlain (processor, "humLevel1", -17.0f);
+    const auto cafe = wide.write (utf8 (u8"Café"), utf8 (u8"crème"), processor.getValueTreeState().copyState());
+    ASSERT_EQ (cafe, wide.getFolder().getChildFile (utf8 (u8"Café.quorvellepreset")));
+
+    auto scanned = wide.scan();
+    ASSERT_EQ (scanned.size(), 1u);
+    EXPECT_EQ (scanned[0].preset.name, u8"Café");
+    EXPECT_EQ (scanned[0].preset.description, u8"crème");
+
+    const auto renamed = wide.rename (cafe, utf8 (u8"Ölfeld Ω"));
+    EXPECT_EQ (renamed, wide.getFolder().getChildFile (utf8 (u8"Ölfeld Ω.quorvellepreset")));
+    EXPECT_FALSE (cafe.exists());
+
+    const auto source = home.getChildFile (utf8 (u8"Überweg.xml"));
+    ASSERT_TRUE (source.replaceWithText (presetText (utf8 (u8"Ölfeld Ω"), -9.0f)));
+    EXPECT_EQ (wide.import (source), std::optional<juce::String> (utf8 (u8"Ölfeld Ω 2")));
+
+    scanned = wide.scan(); // " 2" sorts before the extension's dot
+    ASSERT_EQ (scanned.size(), 2u);
+    EXPECT_EQ (scanned[0].preset.name, u8"Ölfeld Ω 2");
+    EXPECT_EQ (scanned[1].preset.name, u8"Ölfeld Ω");
+    QuorvelleAudioProcessor loaded;
+    ASSERT_TRUE (PresetLoader::loadState (scanned[1].preset.state, loaded.getCore()));
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (loaded, "humLevel1"), -17.0f);
+    home.deleteRecursively();
 }
 
 struct RenameCase

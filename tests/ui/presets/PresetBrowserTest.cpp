@@ -275,6 +275,23 @@ TEST (PresetBrowser, ActionsByRealReleases)
     }
 }
 
+TEST (PresetBrowser, AnActionActsOncePerClick)
+{
+    // JUCE delivers a release for both clicks of a double click; only the first may act.
+    const std::pair<const char*, const char*> cases[] = { { "SAVE AS", "saveAs" },       { "RENAME", "rename 4" },
+                                                          { "DUPLICATE", "duplicate 4" }, { "DELETE", "delete 4" },
+                                                          { "IMPORT", "import" },         { "EXPORT", "export 4" } };
+    for (const auto& [action, events] : cases)
+    {
+        BrowserRig rig (numberedRows (6));
+        rig.clickBrowser (listRow (4));
+        const auto at = button (action);
+        doubleClick (rig.browser(), at.x, at.y);
+        EXPECT_EQ (rig.events, juce::String (events)) << action;
+        EXPECT_TRUE (rig.selector.isBrowserOpen()) << action;
+    }
+}
+
 TEST (PresetBrowser, DeleteRemovesTheSelectedPresetNotTheLoadedOne)
 {
     // An owner that keeps its list and renumbers the rows by position, as the editor does.

@@ -7,28 +7,6 @@ using namespace quorvelle_ui_test;
 namespace
 {
 
-// Drives a real window's peer the way the windowing system does: button down, then up, at window pixels.
-struct WindowMouse
-{
-    explicit WindowMouse (juce::ComponentPeer& peerToUse) : peer (peerToUse) {}
-
-    void click (juce::Point<float> at)
-    {
-        send (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
-        send (at, juce::ModifierKeys());
-    }
-
-    void send (juce::Point<float> at, juce::ModifierKeys buttons)
-    {
-        time += 40; // quick enough for two clicks to count as a double click
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons, juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, time);
-    }
-
-    juce::ComponentPeer& peer;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-
 TEST (PresetBrowserWindow, ClicksAndKeysReachTheBrowserInsideTheScaledContent)
 {
     // The editor's shape: an unscaled top-level window whose content draws the 1672-wide canvas at half size.

@@ -185,6 +185,31 @@ TEST (PresetSelector, SelectionSurvivesReplacedRows)
     EXPECT_EQ (selector.getSelectedId(), -1);
 }
 
+TEST (PresetSelector, SelectionFollowsThePresetTheOwnerNames)
+{
+    // The owner renumbers its rows after a change and names where the selected preset went.
+    PresetSelector selector;
+    auto rows = numberedRows (8);
+    rows[1].current = true;
+    selector.setPresets (rows);
+    ASSERT_EQ (selector.getSelectedId(), 1) << "nothing was selected: the current row";
+    selector.selectEntry (5);
+
+    selector.setPresets (rows, 7); // moved to the end of the list
+    EXPECT_EQ (selector.getSelectedId(), 7);
+
+    selector.setPresets (rows, -1); // gone: nothing is selected, not the current row nor the row in its place
+    EXPECT_EQ (selector.getSelectedId(), -1);
+    EXPECT_EQ (selector.getSelectedEntry(), nullptr);
+
+    selector.setPresets (rows, -1); // with nothing selected the rows are taken as setPresets takes them
+    EXPECT_EQ (selector.getSelectedId(), 1);
+
+    selector.selectEntry (3);
+    selector.setPresets (numberedRows (3), 6); // an id no row carries
+    EXPECT_EQ (selector.getSelectedId(), -1);
+}
+
 TEST (PresetSelector, NameClickOpensAndClosesWithOneNotificationEach)
 {
     juce::Component content;

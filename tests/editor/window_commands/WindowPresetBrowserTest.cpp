@@ -1,0 +1,170 @@
+#include "WindowCommandsTestKit.h"
+
+#include "ui/UiTestKit.h"
+#include "ui/presets/PresetBrowserLayout.h"
+#include "ui/presets/PresetBrowserPopup.h"
+
+#include <functional>
+
+using namespace quorvelle_window_test;
+
+namespace
+{
+namespace layout = pellingworth::ui_pro::controls::preset_browser_layout;
+
+// The window on the desktop with its browser open, clicked through the window's peer at browser pixels.
+class WindowBrowserTest : public WindowTest
+{
+public:
+    void open (const juce::StringArray& presets)
+    {
+        for (const auto& name : presets)
+            EXPECT_TRUE (presetsFolder.getChildFile (name + ".quorvellepreset")
+                             .replaceWithText ("<QuorvellePreset name=\"" + name + "\"><Parameters><PARAM id=\"humLevel1\" value=\"-20\"/>"
+                                               "</Parameters></QuorvellePreset>"));
+        mouse.reset();
+        openWindow();
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+        mouse = std::make_unique<quorvelle_ui_test::WindowMouse> (*editor->getPeer());
+
+        auto& selector = editor->getPresetSelector();
+        mouse->click (editor->getLocalPoint (&selector, selector.getLocalBounds().getCentre().toFloat())); // the name zone
+        mouse->pause();
+        ASSERT_TRUE (selector.isBrowserOpen());
+    }
+
+    void TearDown() override
+    {
+        mouse.reset();
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+        WindowTest::TearDown();
+    }
+
+    juce::Point<float> atBrowser (juce::Point<float> local)
+    {
+        return editor->getLocalPoint (editor->getPresetSelector().getBrowser(), local);
+    }
+
+    // The browser lists its rows sorted by name; a click on the row of that name selects it.
+    void selectRow (const juce::String& name)
+    {
+        const auto visible = editor->getPresetSelector().getVisibleEntries();
+        for (size_t i = 0; i < visible.size(); ++i)
+            if (visible[i]->name == name)
+                mouse->click (atBrowser ({ 400.0f, 104.0f + 34.0f * static_cast<float> (i) + 17.0f }));
+        mouse->pause();
+        ASSERT_NE (editor->getPresetSelector().getSelectedEntry(), nullptr) << name;
+        ASSERT_EQ (editor->getPresetSelector().getSelectedEntry()->name, name);
+    }
+
+    juce::Point<float> button (const char* reported)
+    {
+        for (const auto& action : layout::kActions)
+            if (juce::String (action.reported) == reported)
+                return atBrowser (action.bounds.toFloat().getCentre());
+        ADD_FAILURE() << reported;
+        return {};
+    }
+
+    void click (const char* reported)
+    {
+        mouse->click (button (reported));
+        mouse->pause();
+    }
+
+    void doubleClick (const char* reported)
+    {
+        mouse->doubleClick (button (reported));
+        mouse->pause();
+    }
+
+    juce::StringArray fileNames() const
+    {
+        juce::StringArray names;
+        for (const auto& file : presetsFolder.findChildFiles (juce::File::findFiles, false, "*.quorvellepreset"))
+            names.add (file.getFileNameWithoutExtension());
+        names.sort (false);
+        return names;
+    }
+
+    std::unique_ptr<quorvelle_ui_test::WindowMouse> mouse;
+};
+} // namespace
+
+TEST_F (WindowBrowserTest, ActionsActOnceOnTheSelectedPresetOnly)
+{
+    using Rig = WindowBrowserTest;
+    struct Case
+    {
+        const char* what;
+        std::function<void (Rig&)> run;
+        juce::StringArray filesLeft;
+        size_t questions; // name prompts asked
+        size_t fileDialogs = 0;
+    };
+
+    const Case cases[] = {
+        { "double click on DELETE", [] (Rig& rig) { rig.selectRow ("Alto"); rig.doubleClick ("DELETE"); }, { "Bass", "Cello" }, 0 },
+        { "DELETE, DELETE", [] (Rig& rig) { rig.selectRow ("Alto"); rig.click ("DELETE"); rig.click ("DELETE"); }, { "Bass", "Cello" }, 0 },
+        { "rename, then DELETE", [] (Rig& rig) {
+              rig.selectRow ("Alto");
+              rig.click ("RENAME");
+              ASSERT_TRUE (rig.prompt.accept ("Zulu"));
+              ASSERT_EQ (rig.editor->getPresetSelector().getSelectedEntry()->name, "Zulu");
+              rig.click ("DELETE"); },
+          { "Bass", "Cello" }, 1 },
+        { "double click on RENAME", [] (Rig& rig) { rig.selectRow ("Bass"); rig.doubleClick ("RENAME"); rig.prompt.cancel(); },
+          { "Alto", "Bass", "Cello" }, 1 },
+        { "double click on DUPLICATE", [] (Rig& rig) {
+              rig.selectRow ("Cello");
+              rig.doubleClick ("DUPLICATE");
+              rig.prompt.accept ("Cello Copy"); },
+          { "Alto", "Bass", "Cello", "Cello Copy" }, 1 },
+        { "double click on SAVE AS", [] (Rig& rig) { rig.doubleClick ("SAVE AS"); rig.prompt.accept ("Drum"); },
+          { "Alto", "Bass", "Cello", "Drum" }, 1 },
+        { "double click on IMPORT and EXPORT", [] (Rig& rig) {
+              rig.selectRow ("Bass");
+              rig.doubleClick ("IMPORT");
+              rig.doubleClick ("EXPORT"); },
+          { "Alto", "Bass", "Cello" }, 0, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        presetsFolder.deleteRecursively();
+        presetsFolder.createDirectory();
+        prompt.questions.clear();
+        dialogs.requests.clear();
+        open ({ "Alto", "Bass", "Cello" });
+
+        c.run (*this);
+
+        EXPECT_EQ (fileNames(), c.filesLeft);
+        EXPECT_EQ (prompt.questions.size(), c.questions);
+        EXPECT_EQ (dialogs.requests.size(), c.fileDialogs);
+        EXPECT_TRUE (editor->getPresetSelector().isBrowserOpen());
+    }
+}
+
+TEST_F (WindowBrowserTest, AfterADeleteNothingIsSelectedAndDeleteDoesNothing)
+{
+    open ({ "Alto", "Bass", "Cello" });
+    auto& selector = editor->getPresetSelector();
+    selector.loadEntry (row ("Bass")); // closes the browser
+    mouse->click (editor->getLocalPoint (&selector, selector.getLocalBounds().getCentre().toFloat()));
+    mouse->pause();
+    ASSERT_TRUE (selector.isBrowserOpen());
+
+    selectRow ("Alto");
+    click ("DELETE");
+    EXPECT_EQ (selector.getSelectedEntry(), nullptr);
+    quorvelle_ui_test::saveRender ("preset-browser-after-delete", quorvelle_ui_test::renderComponent (*selector.getBrowser()));
+
+    // Neither the row that took the deleted one's place nor the loaded preset is deleted by another press.
+    click ("DELETE");
+    EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass", "Cello" }));
+    EXPECT_EQ (selector.getCurrentName(), "Bass");
+}
