@@ -256,6 +256,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
     commandController.attachTo (this);
 
     oversampling.setMaximumFactor (1);
+    oversampling.setPopupHost (&content); // a list, once offered, opens inside the scaled canvas
     outputMode.setMode (pellingworth::ui_pro::controls::OutputModeControl::modeStereo);
     outputMode.setSelectorVisible (false);
     footer.setSlot (&latency, kLatencySlot);
@@ -1019,6 +1020,8 @@ void QuorvelleAudioProcessorEditor::connectPresetCommands()
 
 void QuorvelleAudioProcessorEditor::buildHeaderMenu()
 {
+    // The list opens inside the scaled canvas, so it keeps its size beside the button at every window size.
+    menu.setPopupHost (&content);
     menu.setItems (pellingworth::quorvelle::HeaderMenu::buildItems (getProductInfo()));
     menu.onItemChosen = [this] (const pellingworth::ui_pro::controls::MenuItem& item) { return headerMenu.handleItem (item); };
     headerMenu.onReset = [this] { resetToInit(); };

@@ -34,7 +34,7 @@ TEST (EditorWindow, CreateEditorGivesTheProductWindowAtHalfTheDesignSize)
     EXPECT_TRUE (editor->isResizable());
     EXPECT_EQ (asEditor (editor).getHeader().getTitle(), "Quorvelle");
     EXPECT_EQ (asEditor (editor).getHeader().getSubtitle(), "Mains hum generator / FX");
-    EXPECT_EQ (asEditor (editor).getVersionLabel().getText(), "v1.2.0");
+    EXPECT_EQ (asEditor (editor).getVersionLabel().getText(), "v" QUORVELLE_VERSION);
 }
 
 TEST (EditorWindow, CanvasScalesWithItsRatioKeptAndCentred)

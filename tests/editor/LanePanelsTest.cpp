@@ -63,9 +63,13 @@ TEST (LanePanel, TitleShrinksToFitButNotBelowEighteen)
         const auto height = LanePanel::titleFontHeight (title);
         EXPECT_GE (height, 18.0f) << title;
         if (height > 18.0f)
-            EXPECT_LE (widthAt (title, height), 92.0f) << title;         // it fits ...
+        {
+            EXPECT_LE (widthAt (title, height), 92.0f) << title; // it fits ...
+        }
         if (height < 28.0f)
-            EXPECT_GT (widthAt (title, height + 1.0f), 92.0f) << title;  // ... at the largest height that does
+        {
+            EXPECT_GT (widthAt (title, height + 1.0f), 92.0f) << title; // ... at the largest height that does
+        }
     }
 
     EXPECT_EQ (LanePanel::titleFontHeight ("A TITLE FAR TOO LONG FOR THE STRIP"), 18.0f);

@@ -1,5 +1,6 @@
 #include "editor/ProductInfo.h"
 
+#include <QuorvelleResources.h>
 #include <gtest/gtest.h>
 
 using pellingworth::quorvelle::defaultProductInfo;
@@ -20,15 +21,32 @@ TEST (ProductInfo, EmbeddedTextMatchesTheDefaults)
 {
     const auto& info = getProductInfo();
     EXPECT_EQ (info.name, "Quorvelle");
-    EXPECT_EQ (info.version, "1.2.0");
+    EXPECT_EQ (info.version, QUORVELLE_VERSION);
     EXPECT_TRUE (info.supportUrl.startsWith ("mailto:"));
     EXPECT_EQ (fieldsOf (info), fieldsOf (defaultProductInfo()));
     EXPECT_EQ (&info, &getProductInfo()); // read once, the same record every time
+}
 
-    // The shipped file is the one compiled in, with its CR LF line ends.
-    const auto shipped = juce::File (QUORVELLE_SOURCE_DIR).getChildFile ("resources/product-info.json").loadFileAsString();
-    EXPECT_TRUE (shipped.contains ("\r\n"));
-    EXPECT_EQ (fieldsOf (parseProductInfo (shipped)), fieldsOf (info));
+TEST (ProductInfo, EmbeddedTextCarriesTheProjectVersionInTheShippedLayout)
+{
+    const auto embedded = juce::String::fromUTF8 (quorvelle_resources::productinfo_json, quorvelle_resources::productinfo_jsonSize);
+    EXPECT_EQ (lookupJsonString (juce::JSON::parse (embedded), { "plugin", "version" }), QUORVELLE_VERSION);
+    EXPECT_EQ (fieldsOf (parseProductInfo (embedded)), fieldsOf (getProductInfo()));
+
+    // Every line ends in CR LF, the last one too.
+    EXPECT_TRUE (embedded.endsWith ("}\r\n"));
+    const auto withoutLineEnds = embedded.replace ("\r\n", "");
+    EXPECT_FALSE (withoutLineEnds.containsChar ('\r') || withoutLineEnds.containsChar ('\n'));
+
+    // The three objects and their keys, in the shipped order.
+    int previous = -1;
+    for (const auto* key : { "plugin", "id", "name", "version", "tagline", "branding", "companyName", "companyUrl", "copyright",
+                             "resources", "websiteUrl", "quickStartUrl", "userManualUrl", "supportUrl" })
+    {
+        const int at = embedded.indexOf ("\"" + juce::String (key) + "\":");
+        EXPECT_GT (at, previous) << key;
+        previous = at;
+    }
 }
 
 TEST (ProductInfo, FieldsFallBackOneByOne)

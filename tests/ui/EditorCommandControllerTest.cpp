@@ -186,7 +186,6 @@ TEST (EditorCommandController, KeysTravelTheAttachedTreeButNeverLeaveATextEditor
     controller.setHandlers (log.handlers());
     EditorWindow window;
     controller.attachTo (&window.root);
-    controller.attachTo (&window.root); // a second attach adds no second listener
 
     const juce::KeyPress ctrlZ ('Z', juce::ModifierKeys (kCtrl), 26);
     const juce::KeyPress ctrlV ('V', juce::ModifierKeys (kCtrl), 22);
@@ -213,6 +212,39 @@ TEST (EditorCommandController, KeysTravelTheAttachedTreeButNeverLeaveATextEditor
     controller.detach();
     EXPECT_FALSE (window.press (window.panel, ctrlZ));
     EXPECT_EQ (log.take(), "") << "no listener left after detaching";
+}
+
+TEST (EditorCommandController, AttachingAgainStillRunsEachShortcutOnce)
+{
+    // However often the owner attaches, one Ctrl+Z typed deep in the tree, below several attached parents, undoes
+    // once.
+    struct Case
+    {
+        const char* name;
+        std::function<void (EditorCommandController&, EditorWindow&)> attach;
+    };
+    const Case cases[] {
+        { "the same root twice", [] (auto& controller, auto& window) { controller.attachTo (&window.root); controller.attachTo (&window.root); } },
+        { "the root, then again from it", [] (auto& controller, auto& window) { controller.attachTo (&window.root); controller.reattach(); } },
+        { "a child, then the root", [] (auto& controller, auto& window) { controller.attachTo (&window.panel); controller.attachTo (&window.root); } },
+    };
+    const juce::KeyPress ctrlZ ('Z', juce::ModifierKeys (kCtrl), 26);
+
+    for (const auto& c : cases)
+    {
+        CommandLog log;
+        EditorCommandController controller;
+        controller.setHandlers (log.handlers());
+        EditorWindow window;
+        juce::Component inner;
+        inner.setWantsKeyboardFocus (true);
+        inner.setBounds (0, 0, 50, 20);
+        window.panel.addAndMakeVisible (inner);
+        c.attach (controller, window);
+
+        EXPECT_TRUE (window.press (inner, ctrlZ)) << c.name;
+        EXPECT_EQ (log.take(), "undo") << c.name;
+    }
 }
 
 } // namespace

@@ -45,24 +45,28 @@ std::vector<MenuItem> headerMenu()
              controls::makeEulaMenuItem ("https://pellingworth.example/eula") };
 }
 
-// A minimal plug-in editor whose host scale the menu's list must share.
+// A minimal plug-in editor.
 struct TestEditor : juce::AudioProcessorEditor
 {
-    explicit TestEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (800, 500); }
+    explicit TestEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (1600, 1000); }
 };
 
-// Wrapper > editor > header > menu, as in a VST3 host.
+// Shaped as the plug-in window: wrapper > editor > content > header > menu, where the editor draws its 800 x 500
+// content at twice its size with a transform and names that content as the list's host.
 struct MenuInEditor
 {
     MenuInEditor()
     {
         wrapper.setBounds (0, 0, 1600, 1000);
         wrapper.addAndMakeVisible (editor);
-        editor.setScaleFactor (2.0f); // as a host does on a HiDPI screen
+        content.setBounds (0, 0, 800, 500);
+        content.setTransform (juce::AffineTransform::scale (2.0f));
+        editor.addAndMakeVisible (content);
         header.setBounds (0, 0, 800, 60);
-        editor.addAndMakeVisible (header);
+        content.addAndMakeVisible (header);
         menu.setTopLeftPosition (740, 14);
         header.addAndMakeVisible (menu);
+        menu.setPopupHost (&content);
         menu.setItems (headerMenu());
     }
 
@@ -78,6 +82,7 @@ struct MenuInEditor
     juce::AudioProcessorGraph processor; // any concrete processor will do
     juce::Component wrapper;
     TestEditor editor { processor };
+    juce::Component content;
     juce::Component header;
     MenuControl menu;
 };
@@ -182,9 +187,9 @@ TEST (MenuControl, ClicksOnRows)
     clickAt (ui.menu, { 19.0f, 16.0f });
     ASSERT_TRUE (ui.menu.isPopupOpen());
     auto* popup = ui.menu.getPopup();
-    EXPECT_EQ (popup->getParentComponent(), &ui.editor) << "laid over the editor, inside its scale transform";
-    EXPECT_EQ (popup->getBounds(), ui.editor.getLocalBounds());
-    EXPECT_EQ (ui.wrapper.getLocalArea (popup, ui.menu.getPopupBounds()).getWidth(), 640) << "drawn at the editor's scale";
+    EXPECT_EQ (popup->getParentComponent(), &ui.content) << "laid over the named host, inside its scale transform";
+    EXPECT_EQ (popup->getBounds(), ui.content.getLocalBounds());
+    EXPECT_EQ (ui.wrapper.getLocalArea (popup, ui.menu.getPopupBounds()).getWidth(), 640) << "drawn at the content's scale";
 
     struct Case
     {
@@ -203,7 +208,7 @@ TEST (MenuControl, ClicksOnRows)
     // Hovering then choosing with a true answer keeps the list open with the row still highlighted.
     moveTo (*popup, ui.rowCentre (2));
     EXPECT_EQ (popup->getHoveredRow(), 2);
-    saveRender ("menu-list-open", renderComponent (ui.editor).getClippedImage (ui.menu.getPopupBounds().expanded (4)).rescaled ((320 + 8) * 2, (ui.menu.getPopupBounds().getHeight() + 8) * 2));
+    saveRender ("menu-list-open", renderComponent (ui.content).getClippedImage (ui.menu.getPopupBounds().expanded (4)).rescaled ((320 + 8) * 2, (ui.menu.getPopupBounds().getHeight() + 8) * 2));
     EXPECT_TRUE (ui.menu.selectById ("tips"));
     EXPECT_EQ (chosen.joinIntoString (","), "tips");
     EXPECT_EQ (popup->getHoveredRow(), 2);
@@ -214,7 +219,7 @@ TEST (MenuControl, ClicksOnRows)
     clickAt (*popup, ui.rowCentre (9));
     EXPECT_EQ (chosen.joinIntoString (","), "eula");
     EXPECT_FALSE (ui.menu.isPopupOpen());
-    EXPECT_EQ (ui.editor.getNumChildComponents(), 1);
+    EXPECT_EQ (ui.content.getNumChildComponents(), 1);
 }
 
 TEST (MenuControl, OpeningAndClosing)
@@ -252,6 +257,33 @@ TEST (MenuControl, OpeningAndClosing)
     saveRender ("menu-button-open", renderComponent (ui.menu, 3.0f));
 }
 
+TEST (MenuControl, ListHostIsTheNamedOneElseTheEditorElseTheTopLevelComponent)
+{
+    MenuInEditor ui;
+    const auto hostOfOpenList = [] (MenuControl& menu)
+    {
+        menu.openPopup();
+        auto* host = menu.getPopup() != nullptr ? menu.getPopup()->getParentComponent() : nullptr;
+        menu.closePopup();
+        return host;
+    };
+    EXPECT_EQ (hostOfOpenList (ui.menu), &ui.content);
+
+    auto gone = std::make_unique<juce::Component>();
+    ui.editor.addAndMakeVisible (*gone);
+    ui.menu.setPopupHost (gone.get());
+    gone.reset();
+    EXPECT_EQ (hostOfOpenList (ui.menu), &ui.editor) << "a deleted host counts as none: the enclosing plug-in editor";
+
+    juce::Component window, bar;
+    window.setBounds (0, 0, 800, 500);
+    window.addAndMakeVisible (bar);
+    MenuControl loose;
+    bar.addAndMakeVisible (loose);
+    loose.setItems (headerMenu());
+    EXPECT_EQ (hostOfOpenList (loose), &window) << "outside an editor: the top-level component";
+}
+
 TEST (MenuControl, OwnerMayRebuildOrDeleteFromItsCallbacks)
 {
     MenuInEditor ui;
@@ -267,6 +299,7 @@ TEST (MenuControl, OwnerMayRebuildOrDeleteFromItsCallbacks)
 
     auto doomed = std::make_unique<MenuControl>();
     ui.header.addAndMakeVisible (*doomed);
+    doomed->setPopupHost (&ui.content);
     doomed->setItems (headerMenu());
     doomed->onItemChosen = [&] (const MenuItem&) { doomed.reset(); return false; };
     doomed->openPopup();
@@ -274,19 +307,20 @@ TEST (MenuControl, OwnerMayRebuildOrDeleteFromItsCallbacks)
     doomed->openPopup();
     EXPECT_TRUE (doomed->selectById ("reset")); // under AddressSanitizer a touch of the freed control fails the run
     EXPECT_EQ (doomed, nullptr);
-    EXPECT_EQ (ui.editor.getNumChildComponents(), 1);
+    EXPECT_EQ (ui.content.getNumChildComponents(), 1);
 
     // Deleting a control with its list open frees the list and calls nothing.
     int closed = 0;
     auto open = std::make_unique<MenuControl>();
     ui.header.addAndMakeVisible (*open);
+    open->setPopupHost (&ui.content);
     open->setItems (headerMenu());
     open->onPopupClosed = [&] { ++closed; };
     open->openPopup();
-    ASSERT_EQ (ui.editor.getNumChildComponents(), 2);
+    ASSERT_EQ (ui.content.getNumChildComponents(), 2);
     open.reset();
     EXPECT_EQ (closed, 0);
-    EXPECT_EQ (ui.editor.getNumChildComponents(), 1);
+    EXPECT_EQ (ui.content.getNumChildComponents(), 1);
 }
 
 } // namespace

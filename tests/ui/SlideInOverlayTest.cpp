@@ -104,14 +104,24 @@ TEST (SlideInOverlay, EdgeCaseTable)
               EXPECT_EQ (r.overlay.getCurrentPanel(), nullptr);
               r.overlay.close(); },
           "", "", false },
-        { "a panel deleted while sliding in leaves no backdrop after a click",
+        { "a panel deleted while sliding in takes the backdrop with it at the next frame",
           [] (auto& r) {
+              r.editor.setVisible (true);
               auto panel = std::make_unique<juce::Component>();
               r.overlay.show (panel.get()); r.advance (50);
-              panel.reset(); r.advance (200);
-              EXPECT_TRUE (r.overlay.isVisible());
-              r.overlay.mouseDown (mouseAt (r.overlay, { 10.0f, 10.0f }, { 10.0f, 10.0f })); },
+              panel.reset(); r.advance (16);
+              EXPECT_EQ (r.overlay.getBackdropAlpha(), 0.0f);
+              EXPECT_EQ (r.editor.getComponentAt (10, 10), &r.editor) << "the first click reaches the editor"; },
           "", "", false },
+        { "a panel deleted while sliding out ends hidden at the next frame; the queued panel opens",
+          [] (auto& r) {
+              auto panel = std::make_unique<juce::Component>();
+              r.overlay.show (panel.get()); r.advance (200); r.take();
+              r.overlay.show (&r.b); r.advance (40);
+              panel.reset(); r.advance (16);
+              EXPECT_TRUE (r.overlay.isAnimating()) << "B is sliding in";
+              r.advance (200); },
+          "shown B", "B", true },
         { "a backdrop click closes",
           [] (auto& r) {
               r.overlay.show (&r.a); r.advance (200); r.take();

@@ -60,6 +60,18 @@ void DropDownButton::closePopup()
         repaint();
 }
 
+void DropDownButton::setPopupHost (juce::Component* host)
+{
+    popupHost = host;
+}
+
+juce::Component& DropDownButton::getPopupHost() const
+{
+    if (auto* host = popupHost.getComponent())
+        return *host;
+    return getDefaultPopupHost();
+}
+
 void DropDownButton::discardPopup()
 {
     open = false;

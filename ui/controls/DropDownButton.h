@@ -26,6 +26,10 @@ public:
     bool isPopupOpen() const noexcept { return open; }
     bool isHovered() const noexcept { return hovered; }
 
+    // The component the list is laid over from its next opening; null lets the control choose. An owner that
+    // scales its content with a transform names that content, so the list is drawn at the content's scale.
+    void setPopupHost (juce::Component* host);
+
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
@@ -34,8 +38,9 @@ protected:
     // Whether the list may open now; a refusal also closes a list that is open.
     virtual bool canOpenPopup() = 0;
     virtual std::unique_ptr<DropDownPopup> createPopup() = 0;
-    // The component the list is laid over.
-    virtual juce::Component& getPopupHost() const = 0;
+    // The component the list is laid over when the owner has named none.
+    virtual juce::Component& getDefaultPopupHost() const = 0;
+    juce::Component& getPopupHost() const;
 
     DropDownPopup* getPopupComponent() const noexcept { return popup.get(); }
     void repaintPopup();
@@ -47,6 +52,7 @@ protected:
 
 private:
     std::unique_ptr<DropDownPopup> popup;
+    juce::Component::SafePointer<juce::Component> popupHost;
     bool open = false;
     bool hovered = false;
 };

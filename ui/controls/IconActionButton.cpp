@@ -17,10 +17,10 @@ constexpr float kIconGap = 10.0f;
 constexpr float kCorner = 6.0f;
 } // namespace
 
-IconActionButton::IconActionButton (const juce::String& text, ActionIcon iconToShow, Scheme colourScheme)
-    : juce::Button (text), icon (iconToShow), scheme (colourScheme)
+IconActionButton::IconActionButton (const juce::String& buttonText, ActionIcon iconToShow, Scheme colourScheme)
+    : juce::Button (buttonText), icon (iconToShow), scheme (colourScheme)
 {
-    setButtonText (text);
+    setButtonText (buttonText);
 }
 
 IconActionButton::~IconActionButton() = default;

@@ -18,7 +18,7 @@ public:
         danger
     };
 
-    IconActionButton (const juce::String& text, ActionIcon icon, Scheme scheme);
+    IconActionButton (const juce::String& buttonText, ActionIcon icon, Scheme scheme);
     ~IconActionButton() override;
 
     ActionIcon getIcon() const noexcept { return icon; }

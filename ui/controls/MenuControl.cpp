@@ -129,7 +129,7 @@ bool MenuControl::selectById (const juce::String& itemId)
     return found != items.end() && selectIndex (static_cast<int> (std::distance (items.begin(), found)));
 }
 
-juce::Component& MenuControl::getPopupHost() const
+juce::Component& MenuControl::getDefaultPopupHost() const
 {
     auto* self = const_cast<MenuControl*> (this);
     if (auto* editor = self->findParentComponentOfClass<juce::AudioProcessorEditor>())

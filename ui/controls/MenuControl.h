@@ -11,8 +11,9 @@ namespace pellingworth::ui_pro::controls
 {
 
 // The header's menu button (three bars) with its own drop-down list. A click on an enabled row hands that row to
-// onItemChosen, whose answer keeps the list open (true) or closes it (false). The list is laid over the enclosing
-// plug-in editor, so it shares the editor's scaling; rows are not scrolled.
+// onItemChosen, whose answer keeps the list open (true) or closes it (false). The list is laid over the host its
+// owner names (setPopupHost), else over the enclosing plug-in editor, and shares that host's scaling; rows are not
+// scrolled.
 class MenuControl : public DropDownButton
 {
 public:
@@ -62,7 +63,7 @@ private:
     bool canOpenPopup() override;
     std::unique_ptr<DropDownPopup> createPopup() override;
     // The enclosing plug-in editor, inside its scale transform; else the top-level component.
-    juce::Component& getPopupHost() const override;
+    juce::Component& getDefaultPopupHost() const override;
     int scaled (float designValue) const;
 
     std::vector<MenuItem> items;

@@ -173,7 +173,7 @@ std::unique_ptr<DropDownPopup> OversamplingControl::createPopup()
     return std::make_unique<Popup> (*this);
 }
 
-juce::Component& OversamplingControl::getPopupHost() const
+juce::Component& OversamplingControl::getDefaultPopupHost() const
 {
     auto* self = const_cast<OversamplingControl*> (this);
     if (auto* parent = self->getParentComponent())

@@ -75,7 +75,7 @@ private:
     bool canOpenPopup() override;
     std::unique_ptr<DropDownPopup> createPopup() override;
     // The footer bar's parent, so the list can rise above the bar.
-    juce::Component& getPopupHost() const override;
+    juce::Component& getDefaultPopupHost() const override;
     // The choice made in the list: the owner hears it first, then the control shows it and closes the list.
     void applyChoice (int newMode);
 

@@ -109,6 +109,15 @@ void SlideInOverlay::startAnimation (bool shouldOpen)
 
 void SlideInOverlay::timerCallback()
 {
+    // The owner deleted the panel mid-slide: nothing is left to show, so the backdrop goes now instead of staying
+    // over the editor and swallowing its next click.
+    if (getCurrentPanel() == nullptr)
+    {
+        progress = 0.0f;
+        finish();
+        return;
+    }
+
     const double duration = opening ? kOpeningMs : kClosingMs;
     const float target = opening ? 1.0f : 0.0f;
     const auto t = static_cast<float> (std::max (0.0, (clock() - animationStartMs) / duration));
@@ -134,10 +143,8 @@ void SlideInOverlay::finish()
 
     auto* panel = getCurrentPanel();
     const juce::Component::SafePointer<SlideInOverlay> self (this);
-    if (opening && progress >= 1.0f)
+    if (opening && progress >= 1.0f && panel != nullptr)
     {
-        if (panel == nullptr)
-            return;
         if (auto shown = onPanelShown)
             shown (panel);
         if (self != nullptr && panel == getCurrentPanel() && (panel->isShowing() || panel->isOnDesktop()))
