@@ -131,6 +131,7 @@ TEST (EditorHostAutomation, HistoryStaysFlatUnderLongAutomation)
     hum1.beginChangeGesture();
     hum1.setValueNotifyingHost (0.75f);
     hum1.endChangeGesture();
+    [[maybe_unused]] const auto settled = state.copyState(); // whatever a flush records of the step is in now
     const auto units = undoManager.getNumberOfUnitsTakenUpByStoredCommands();
     ASSERT_TRUE (undoManager.canUndo());
 
