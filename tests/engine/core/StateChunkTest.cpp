@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 using namespace pellingworth::quorvelle;
 
@@ -323,4 +326,50 @@ TEST (StateChunk, EveryRestoreLeavesEveryParameterReadingTheTreeValue)
             EXPECT_EQ (ProcessorHarness::saveState (processor), saved);
         }
     }
+}
+
+// A host's automation lands on the audio thread while a restore runs on the message thread. Whenever it lands,
+// the sound follows the value the host and the window read afterwards: none is lost while the restore puts the
+// core's listeners back.
+TEST (StateChunk, AutomationDuringARestoreReachesTheSound)
+{
+    QuorvelleAudioProcessor processor;
+    const auto saved = ProcessorHarness::saveState (processor);
+    auto& level = *processor.getValueTreeState().getParameter ("humLevel1");
+    const auto restore = [&] { processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize())); };
+
+    // How long one restore takes here, so the automation can land anywhere inside one.
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kTimedRestores = 20;
+    for (int i = 0; i < kTimedRestores; ++i)
+        restore();
+    const auto restoreTime = (std::chrono::steady_clock::now() - start) / kTimedRestores;
+
+    std::mt19937 random (2024);
+    constexpr int kRounds = 400;
+    int lost = 0;
+
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const auto delay = restoreTime * std::uniform_real_distribution<double> (0.0, 1.2) (random);
+        const auto value = static_cast<float> (round % 97 + 1) / 100.0f;
+        std::atomic<bool> go { false };
+
+        std::thread automation ([&]
+        {
+            while (! go.load()) {}
+            const auto until = std::chrono::steady_clock::now() + delay;
+            while (std::chrono::steady_clock::now() < until) {}
+            level.setValueNotifyingHost (value); // as the VST3 wrapper applies a host value
+        });
+
+        go.store (true);
+        restore();
+        automation.join();
+
+        if (processor.getCore().getCache().getFloat (ParamIndex::humLevel1) != level.convertFrom0to1 (level.getValue()))
+            ++lost;
+    }
+
+    EXPECT_EQ (lost, 0) << "of " << kRounds << " automated values, the sound kept an older one";
 }
