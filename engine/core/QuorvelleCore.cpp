@@ -102,6 +102,13 @@ QuorvelleCore::QuorvelleCore (juce::AudioProcessor& owner)
 
 QuorvelleCore::~QuorvelleCore()
 {
+    {
+        // A host may delete the plug-in off the message thread: no mirror may start while the core goes.
+        const auto messageThreadHeldOff = lockMessageThreadFromElsewhere();
+        mirrorPump.stopTimer();
+        mirrorPump.cancelPendingUpdate();
+    }
+
     removeListeners();
 }
 
