@@ -690,18 +690,19 @@ void QuorvelleAudioProcessorEditor::parameterChanged (const juce::String& parame
     if (! core.isReplacingParameters() && ! gainLinkHeld)
     {
         const auto generation = core.getReplacementGeneration();
-        const auto index = pellingworth::quorvelle::findParameterIndex (parameterId);
-        const bool byUser = index >= 0 && core.isUserChange (static_cast<pellingworth::quorvelle::ParamIndex> (index));
-
+        const auto request = [&] (const GainPair& pair, pellingworth::quorvelle::ParamIndex changed, Inbox::Direction direction)
+        { parameterInbox.requestMirror (pair.pair, direction, generation, core.isUserChange (changed)); };
         const auto is = [&parameterId] (pellingworth::quorvelle::ParamIndex candidate)
         { return parameterId == pellingworth::quorvelle::parameterId (candidate); };
 
         for (const auto& pair : kGainPairs)
         {
-            if (is (pair.link) || is (pair.first))
-                parameterInbox.requestMirror (pair.pair, Inbox::Direction::firstToSecond, generation, byUser);
+            if (is (pair.link))
+                request (pair, pair.link, Inbox::Direction::firstToSecond);
+            else if (is (pair.first))
+                request (pair, pair.first, Inbox::Direction::firstToSecond);
             else if (is (pair.second))
-                parameterInbox.requestMirror (pair.pair, Inbox::Direction::secondToFirst, generation, byUser);
+                request (pair, pair.second, Inbox::Direction::secondToFirst);
         }
     }
 

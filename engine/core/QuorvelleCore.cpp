@@ -92,6 +92,9 @@ QuorvelleCore::QuorvelleCore (juce::AudioProcessor& owner)
       parameters (owner, nullptr, "Parameters", createParameterLayout()),
       recorder (parameters, undoManager)
 {
+    for (size_t i = 0; i < parameterObjects.size(); ++i)
+        parameterObjects[i] = parameters.getParameter (kParameterIds[i]);
+
     defaultState = parameters.copyState();
     addListeners();
     syncCachedParameters();
@@ -165,7 +168,7 @@ void QuorvelleCore::requestLaneMirror (ParamIndex changed, float plainValue, boo
             continue;
 
         const auto partner = pair.lane1 == changed ? pair.lane2 : pair.lane1;
-        auto* partnerParameter = parameters.getParameter (parameterId (partner));
+        auto* partnerParameter = parameterAt (partner);
 
         // The listener may hear any value; the partner takes only a finite one, brought into its range.
         if (partnerParameter == nullptr || ! std::isfinite (plainValue))
@@ -240,9 +243,9 @@ bool QuorvelleCore::mirrorLinkedValue (ParamIndex link, ParamIndex source, Param
 
 bool QuorvelleCore::mirrorUnderLink (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser)
 {
-    const auto* linkParameter = parameters.getParameter (parameterId (link));
-    const auto* sourceParameter = parameters.getParameter (parameterId (source));
-    auto* targetParameter = parameters.getParameter (parameterId (target));
+    const auto* linkParameter = parameterAt (link);
+    const auto* sourceParameter = parameterAt (source);
+    auto* targetParameter = parameterAt (target);
 
     if (linkParameter == nullptr || sourceParameter == nullptr || targetParameter == nullptr || linkParameter->getValue() < 0.5f)
         return false;

@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -157,6 +158,8 @@ private:
     void requestMirror (size_t lanePairRow, uint32_t request) noexcept;
     bool mirrorUnderLink (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser);
     void matchParametersToTree();
+    // Found once, so the listener's path on an audio thread does no lookup by name.
+    juce::RangedAudioParameter* parameterAt (ParamIndex index) const noexcept { return parameterObjects[static_cast<size_t> (index)]; }
     void addListeners();
     void removeListeners();
     float outputGainTarget (ParamIndex gain) const noexcept;
@@ -184,6 +187,7 @@ private:
     HumEngine lane2;
     std::vector<float> midScratch;
     std::vector<float> sideScratch;
+    std::array<juce::RangedAudioParameter*, kNumParameters> parameterObjects {};
     ParameterCache cache;
     UserEditRecorder recorder;
 

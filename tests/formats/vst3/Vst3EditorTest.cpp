@@ -2,23 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace juce
-{
-// JUCE's own one-message step; runDispatchLoopUntil is compiled out along with modal loops.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-void pump (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 double ratioOf (const juce::Component& c)
 {
     return static_cast<double> (c.getWidth()) / static_cast<double> (c.getHeight());
@@ -39,7 +24,7 @@ TEST (Vst3Editor, OpensResizesWithinItsLimitsAndCloses)
 
     editor->addToDesktop (juce::ComponentPeer::windowIsResizable);
     editor->setVisible (true);
-    pump (300);
+    Vst3Host::pumpMessages (300);
     ASSERT_NE (editor->getPeer(), nullptr);
     EXPECT_EQ (editor->getWidth(), 836);
 
@@ -54,7 +39,7 @@ TEST (Vst3Editor, OpensResizesWithinItsLimitsAndCloses)
     for (const auto& c : cases)
     {
         editor->setSize (c.askedWidth, c.askedHeight);
-        pump (100);
+        Vst3Host::pumpMessages (100);
         EXPECT_GE (editor->getWidth(), c.minWidth) << c.askedWidth << "x" << c.askedHeight;
         EXPECT_LE (editor->getWidth(), c.maxWidth) << c.askedWidth << "x" << c.askedHeight;
         EXPECT_NEAR (ratioOf (*editor), 1672.0 / 868.0, 0.01) << c.askedWidth << "x" << c.askedHeight;

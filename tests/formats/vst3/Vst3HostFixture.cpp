@@ -1,5 +1,11 @@
 #include "Vst3HostFixture.h"
 
+namespace juce
+{
+// JUCE's own one-message step; runDispatchLoopUntil is compiled out along with modal loops.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 juce::File Vst3Host::bundle()
 {
     // <bundle>/Contents/x86_64-linux/Quorvelle.so
@@ -37,4 +43,13 @@ juce::AudioProcessorParameter* Vst3Host::findParameter (juce::AudioPluginInstanc
             return parameter;
 
     return nullptr;
+}
+
+void Vst3Host::pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
 }

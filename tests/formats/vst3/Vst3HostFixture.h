@@ -11,6 +11,9 @@ struct Vst3Host
     static juce::PluginDescription describe();
     static std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockSize);
 
+    /** Turns the host's message loop for the given time, as a host does between its calls. */
+    static void pumpMessages (int milliseconds);
+
     /** The parameter the host shows under this name. */
     static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
 };

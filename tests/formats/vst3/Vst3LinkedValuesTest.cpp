@@ -6,26 +6,11 @@
 #include <atomic>
 #include <thread>
 
-namespace juce
-{
-// JUCE's own one-message step; runDispatchLoopUntil is compiled out along with modal loops.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kSettleMs = 600;
-
-void pump (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 /** The host's audio thread: one block of silence per block period, as a DAW plays; the host's automation,
     if any, is set on that thread before each block. */
@@ -99,7 +84,7 @@ void expectTheHostHearsEachPartner (juce::AudioPluginInstance& plugin, std::init
         ASSERT_NE (second->getValue(), value);
 
         setAsHostControl (*first, value);
-        pump (kSettleMs);
+        Vst3Host::pumpMessages (kSettleMs);
 
         EXPECT_NEAR (first->getValue(), value, 1.0e-6f);
         EXPECT_NEAR (second->getValue(), value, 1.0e-6f) << "link is on: the host must hear that " << pair.second << " followed";
@@ -139,7 +124,7 @@ TEST (Vst3LinkedValues, TheHostReadsEveryLinkedLaneAndGainWithTheWindowOpen)
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    pump (300);
+    Vst3Host::pumpMessages (300);
 
     {
         const RealTimeAudio playing (*plugin);
@@ -174,12 +159,12 @@ TEST (Vst3LinkedValues, ConcurrentEditsOfALinkedPairEndEqual)
         for (int i = 0; i < 200; ++i)
         {
             second->setValueNotifyingHost (static_cast<float> ((i * 37) % 100) / 100.0f);
-            pump (2);
+            Vst3Host::pumpMessages (2);
         }
 
         // The host plays on, so its own last values reach the plug-in with the next blocks.
         automating.store (false);
-        pump (kSettleMs);
+        Vst3Host::pumpMessages (kSettleMs);
     }
 
     EXPECT_NEAR (first->getValue(), second->getValue(), 1.0e-6f) << "the host";
