@@ -3,7 +3,7 @@
 #include "editor/presets/ParametersElement.h"
 #include "editor/presets/PresetDocument.h"
 #include "editor/presets/PresetFileName.h"
-#include "editor/presets/SafeFileWriter.h"
+#include "platform/SafeFileWriter.h"
 #include "editor/presets/UntrustedXml.h"
 #include "platform/UserFolders.h"
 
@@ -43,7 +43,7 @@ namespace
                         const juce::XmlElement& parameters)
     {
         const auto document = PresetDocument::create (name, description, parameters, juce::Time::getCurrentTime());
-        return SafeFileWriter::replaceWithText (target, PresetDocument::toText (*document));
+        return platform::SafeFileWriter::replaceWithText (target, PresetDocument::toText (*document));
     }
 
     bool isSameFile (const juce::File& a, const juce::File& b)
@@ -217,9 +217,9 @@ juce::File PresetFiles::rename (const juce::File& presetFile, const juce::String
 
     // "bass" to "Bass" on a case-insensitive file system is one file: rewrite its name, delete nothing.
     if (isSameFile (presetFile, target))
-        return SafeFileWriter::replaceWithText (presetFile, text) ? presetFile : juce::File();
+        return platform::SafeFileWriter::replaceWithText (presetFile, text) ? presetFile : juce::File();
 
-    if (target.exists() || ! SafeFileWriter::replaceWithText (target, text))
+    if (target.exists() || ! platform::SafeFileWriter::replaceWithText (target, text))
         return {};
 
     const auto written = UntrustedXml::readFile (target);

@@ -1,6 +1,6 @@
-#include "editor/presets/SafeFileWriter.h"
+#include "platform/SafeFileWriter.h"
 
-namespace pellingworth::quorvelle
+namespace pellingworth::platform
 {
 bool SafeFileWriter::replaceWithText (const juce::File& target, const juce::String& text)
 {
@@ -32,4 +32,4 @@ bool SafeFileWriter::replaceWithText (const juce::File& target, const juce::Stri
 
     return temporary.overwriteTargetFileWithTemporary();
 }
-} // namespace pellingworth::quorvelle
+} // namespace pellingworth::platform

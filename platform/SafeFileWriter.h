@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace pellingworth::quorvelle
+namespace pellingworth::platform
 {
 /** Replaces a file's contents only once the new text is safely on disk. JUCE 7's File::replaceWithText
     ignores write errors, so a temporary file cut short by a full disk would still replace the target. */
@@ -14,4 +14,4 @@ public:
         the target untouched, when any step fails. */
     static bool replaceWithText (const juce::File& target, const juce::String& text);
 };
-} // namespace pellingworth::quorvelle
+} // namespace pellingworth::platform
