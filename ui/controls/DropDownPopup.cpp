@@ -12,6 +12,8 @@ DropDownPopup::DropDownPopup()
 {
     setWantsKeyboardFocus (true);
     setInterceptsMouseClicks (true, true);
+    // The preset browser shares the host and is always on top; an open list must still cover it.
+    setAlwaysOnTop (true);
 }
 
 DropDownPopup::~DropDownPopup() = default;

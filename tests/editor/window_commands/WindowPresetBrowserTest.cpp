@@ -1,5 +1,6 @@
 #include "WindowCommandsTestKit.h"
 
+#include "editor/ProductInfo.h"
 #include "ui/UiTestKit.h"
 #include "ui/presets/PresetBrowserLayout.h"
 #include "ui/presets/PresetBrowserPopup.h"
@@ -16,7 +17,7 @@ namespace layout = pellingworth::ui_pro::controls::preset_browser_layout;
 class WindowBrowserTest : public WindowTest
 {
 public:
-    void open (const juce::StringArray& presets)
+    void open (const juce::StringArray& presets, juce::Point<int> windowSize = {})
     {
         for (const auto& name : presets)
             EXPECT_TRUE (presetsFolder.getChildFile (name + ".quorvellepreset")
@@ -24,6 +25,8 @@ public:
                                                "</Parameters></QuorvellePreset>"));
         mouse.reset();
         openWindow();
+        if (windowSize != juce::Point<int>())
+            editor->setSize (windowSize.x, windowSize.y);
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
         editor->setVisible (true);
         mouse = std::make_unique<quorvelle_ui_test::WindowMouse> (*editor->getPeer());
@@ -167,4 +170,40 @@ TEST_F (WindowBrowserTest, AfterADeleteNothingIsSelectedAndDeleteDoesNothing)
     click ("DELETE");
     EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass", "Cello" }));
     EXPECT_EQ (selector.getCurrentName(), "Bass");
+}
+
+TEST_F (WindowBrowserTest, TheHeaderMenuOpensAboveTheBrowserAndItsRowsTakeTheClicks)
+{
+    const juce::Point<int> sizes[] = { { 732, 380 }, { 836, 434 }, { 1672, 868 } };
+
+    for (const auto size : sizes)
+    {
+        SCOPED_TRACE (juce::String (size.x) + " x " + juce::String (size.y));
+        open ({}, size);
+        auto& menu = editor->getMenu();
+        mouse->click (editor->getLocalPoint (&menu, menu.getLocalBounds().getCentre().toFloat()));
+        mouse->pause();
+        ASSERT_TRUE (menu.isPopupOpen());
+        quorvelle_ui_test::saveRender ("window-menu-over-browser-" + juce::String (size.x) + "x" + juce::String (size.y),
+                                       quorvelle_ui_test::renderComponent (*editor));
+
+        // The "User Manual" row, in the coordinates of the scaled content that holds both the list and the browser.
+        const auto box = menu.getPopupBounds();
+        auto top = box.getY() + 8;
+        for (const auto& item : menu.getItems())
+        {
+            if (item.id == "manual")
+                break;
+            top += menu.getRowHeight (item);
+        }
+        const juce::Point<int> manualRow { box.getCentreX(), top + 21 };
+        ASSERT_TRUE (editor->getPresetSelector().getBrowser()->getBounds().contains (manualRow)) << "the row lies over the browser";
+
+        opener.links.clear();
+        mouse->click (editor->getLocalPoint (&editor->getContent(), manualRow.toFloat()));
+        mouse->pause();
+        EXPECT_EQ (opener.links, juce::StringArray (pellingworth::quorvelle::getProductInfo().userManualUrl));
+        EXPECT_FALSE (menu.isPopupOpen());
+        EXPECT_TRUE (editor->getPresetSelector().isBrowserOpen());
+    }
 }
