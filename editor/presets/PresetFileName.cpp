@@ -8,7 +8,6 @@ namespace pellingworth::quorvelle
 {
 namespace
 {
-    constexpr std::size_t kMaxStemBytes = 150;
     constexpr juce::juce_wchar kReplacement = '_';
     constexpr juce::juce_wchar kFirstKeptNonAscii = 0xa0;
     constexpr juce::juce_wchar kLastCodePoint = 0x10ffff;
@@ -92,15 +91,21 @@ namespace
         return false;
     }
 
+    // What one code point of a name takes in the stem: itself, or the one-byte replacement.
+    std::size_t stemBytes (juce::juce_wchar c) noexcept
+    {
+        return isKept (c) ? juce::CharPointer_UTF8::getBytesRequiredFor (c) : 1;
+    }
+
     void limitBytes (CodePoints& text)
     {
         std::size_t bytes = 0;
 
         for (std::size_t i = 0; i < text.size(); ++i)
         {
-            bytes += juce::CharPointer_UTF8::getBytesRequiredFor (text[i]);
+            bytes += stemBytes (text[i]);
 
-            if (bytes > kMaxStemBytes)
+            if (bytes > kMaxPresetStemBytes)
             {
                 text.resize (i);
                 return;
@@ -128,5 +133,29 @@ juce::String sanitisePresetFileName (const juce::String& presetName)
     trimSpaces (stem);
 
     return stem.empty() ? juce::String ("preset") : toString (stem);
+}
+
+juce::String presetNameWithSuffix (const juce::String& presetName, const juce::String& suffix)
+{
+    const auto suffixBytes = static_cast<std::size_t> (suffix.getNumBytesAsUTF8());
+    const auto room = kMaxPresetStemBytes - juce::jmin (suffixBytes, kMaxPresetStemBytes);
+    std::size_t used = 0;
+    auto end = presetName.getCharPointer();
+
+    // Leading spaces are trimmed from the stem and take no room there.
+    for (auto p = presetName.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (used > 0 || ! inRanges (kSpaces, c))
+            used += stemBytes (c);
+
+        if (used > room)
+            break;
+
+        end = p;
+    }
+
+    return juce::String (presetName.getCharPointer(), end).trimEnd() + suffix;
 }
 } // namespace pellingworth::quorvelle

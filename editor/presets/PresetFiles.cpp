@@ -13,7 +13,8 @@ namespace pellingworth::quorvelle
 {
 namespace
 {
-    constexpr int kMaxNameSuffix = 9999;
+    // "Name 2" up to "Name 1000": finding a free name asks the file system at most this often.
+    constexpr int kMaxNameTries = 1000;
 
     juce::String foldAsciiCase (const juce::String& text)
     {
@@ -39,11 +40,17 @@ namespace
         return parameters.isValid() ? parameters.createXml() : nullptr;
     }
 
+    // A document the reader would refuse is not written, so the old file stays.
+    bool writeText (const juce::File& target, const juce::String& text)
+    {
+        return PresetDocument::fitsReader (text) && platform::SafeFileWriter::replaceWithText (target, text);
+    }
+
     bool writeDocument (const juce::File& target, const juce::String& name, const juce::String& description,
                         const juce::XmlElement& parameters)
     {
         const auto document = PresetDocument::create (name, description, parameters, juce::Time::getCurrentTime());
-        return platform::SafeFileWriter::replaceWithText (target, PresetDocument::toText (*document));
+        return writeText (target, PresetDocument::toText (*document));
     }
 
     bool isSameFile (const juce::File& a, const juce::File& b)
@@ -138,17 +145,18 @@ std::vector<UserPresetFile> PresetFiles::scan() const
 
 std::optional<juce::String> PresetFiles::freeName (const juce::String& name) const
 {
-    auto candidate = name;
+    if (! fileForName (name).exists())
+        return name;
 
-    for (int suffix = 2; fileForName (candidate).exists(); ++suffix)
+    for (int suffix = 2; suffix <= kMaxNameTries; ++suffix)
     {
-        if (suffix > kMaxNameSuffix)
-            return std::nullopt;
+        const auto candidate = presetNameWithSuffix (name, " " + juce::String (suffix));
 
-        candidate = name + " " + juce::String (suffix);
+        if (! fileForName (candidate).exists())
+            return candidate;
     }
 
-    return candidate;
+    return std::nullopt;
 }
 
 juce::File PresetFiles::write (const juce::String& name, const juce::String& description,
@@ -217,9 +225,9 @@ juce::File PresetFiles::rename (const juce::File& presetFile, const juce::String
 
     // "bass" to "Bass" on a case-insensitive file system is one file: rewrite its name, delete nothing.
     if (isSameFile (presetFile, target))
-        return platform::SafeFileWriter::replaceWithText (presetFile, text) ? presetFile : juce::File();
+        return writeText (presetFile, text) ? presetFile : juce::File();
 
-    if (target.exists() || ! platform::SafeFileWriter::replaceWithText (target, text))
+    if (target.exists() || ! writeText (target, text))
         return {};
 
     const auto written = UntrustedXml::readFile (target);
@@ -233,6 +241,11 @@ juce::File PresetFiles::rename (const juce::File& presetFile, const juce::String
 
     presetFile.deleteFile();
     return target;
+}
+
+bool PresetFiles::holds (const juce::File& file) const
+{
+    return folder != juce::File() && isSameFile (file.getParentDirectory(), folder);
 }
 
 bool PresetFiles::remove (const juce::File& presetFile) const

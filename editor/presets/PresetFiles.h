@@ -42,8 +42,10 @@ public:
 
     /** Writes the parameter tree as a new preset file: the name's file, or, when a file of that name exists
         (another preset, or one whose name differs only where the file-name rule folds characters), the
-        first free "Name 2", "Name 3"… with that name stored. Never replaces a file. Gives the file written,
-        or an empty file when nothing was written. */
+        first free "Name 2", "Name 3"… with that name stored (a long name is shortened so its suffix reaches
+        the file name). Never replaces a file, and gives up after a fixed number of names. Gives the file
+        written, or an empty file when nothing was written. A document larger than the reader accepts is
+        never written, here or by any other operation. */
     juce::File write (const juce::String& name, const juce::String& description, const juce::ValueTree& parameters) const;
 
     /** Writes the parameter tree as a preset document to the given file (a preset's own file, or an export
@@ -60,6 +62,9 @@ public:
         file, the name is rewritten in place. Does nothing when the source is missing or does not parse,
         or another file already has the new name. Gives the preset's file afterwards, or an empty file. */
     juce::File rename (const juce::File& presetFile, const juce::String& newName) const;
+
+    /** Whether the file lies directly in this folder (the folder named by another path too). */
+    bool holds (const juce::File& file) const;
 
     /** Deletes a preset file of this folder. */
     bool remove (const juce::File& presetFile) const;

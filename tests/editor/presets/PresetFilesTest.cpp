@@ -2,6 +2,7 @@
 
 #include "editor/presets/PresetDocument.h"
 #include "editor/presets/PresetLoader.h"
+#include "ui/presets/PresetLimits.h"
 #include "support/ProcessorHarness.h"
 
 #include <algorithm>
@@ -411,6 +412,58 @@ TEST_F (PresetFolder, ExportWritesTheDocumentToTheChosenFileOnly)
     EXPECT_EQ (outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 2);
     EXPECT_TRUE (snapshot().empty());
     outside.deleteRecursively();
+}
+
+TEST_F (PresetFolder, EveryWrittenPresetIsOneTheReaderLists)
+{
+    QuorvelleAudioProcessor processor;
+    const auto tree = processor.getValueTreeState().copyState();
+    const auto plainSize = files.write ("Plain", "", tree).getSize();
+    const auto japanese = juce::String::repeatedString (utf8 (u8"日本のハム音、"), 5000); // 105 KB
+    const auto overLimit = juce::String::repeatedString (utf8 (u8"日"), static_cast<int> (pellingworth::ui::presets::kMaxPresetBytes / 3));
+
+    struct Case
+    {
+        const char* what;
+        juce::String description;
+        bool written;
+    };
+    const Case cases[] = {
+        { "a long Japanese description", japanese, true },
+        { "text that must stay escaped", utf8 (u8"a & b < c > \"q\" 'x'\nnext\ttab \u0085 é 🔌 \ufffd"), true },
+        { "a document past the reader's limit", overLimit, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto kept = writeRaw ("Kept.quorvellepreset", presetText ("Kept", -5.0f));
+        const auto keptBytes = readBytes (kept);
+
+        const auto file = files.write ("New", c.description, tree);
+        const bool overwritten = PresetFiles::writeTo (kept, "Kept", c.description, tree);
+        EXPECT_EQ (file != juce::File(), c.written);
+        EXPECT_EQ (overwritten, c.written);
+
+        const auto scanned = files.scan();
+        const auto listed = std::count_if (scanned.begin(), scanned.end(), [&c] (const auto& entry) {
+            return entry.preset.description == c.description.toStdString();
+        });
+        EXPECT_EQ (listed, c.written ? 2 : 0) << "every written file is listed with its description";
+
+        if (c.written)
+            EXPECT_LE (file.getSize(), plainSize + static_cast<juce::int64> (c.description.getNumBytesAsUTF8()) + 64);
+        else
+            EXPECT_EQ (readBytes (kept), keptBytes) << "the old file stays";
+
+        file.deleteFile();
+        kept.deleteFile();
+    }
+
+    // Files written with JUCE's character references still read.
+    writeRaw ("Old.quorvellepreset", presetText ("Old", -5.0f).replace ("description=\"\"", "description=\"&#26085;&#26412;\""));
+    ASSERT_EQ (files.scan().size(), 2u);
+    EXPECT_EQ (files.scan()[0].preset.description, u8"日本");
 }
 
 /** Limits the size of files this process may write, as a full disk would, until destroyed. */
