@@ -314,16 +314,39 @@ void PresetCommands::saveCurrentPreset()
         return;
     }
 
-    const auto* preset = presetAt (currentPresetIndex);
-    const auto file = getRowFile (currentPresetIndex);
+    overwriteRow (currentPresetIndex);
+}
+
+void PresetCommands::overwriteRow (int row)
+{
+    const auto* preset = presetAt (row);
+    const auto file = getRowFile (row);
     PresetFiles::writeTo (file, utf8 (preset->name), utf8 (preset->description), currentParameters());
     refreshWithCurrentFile (file);
+}
+
+int PresetCommands::userRowNamed (const juce::String& name) const
+{
+    if (isUserRow (currentPresetIndex) && rowName (currentPresetIndex) == name)
+        return currentPresetIndex;
+
+    for (int row = 0; row < getNumRows(); ++row)
+        if (isUserRow (row) && rowName (row) == name)
+            return row;
+
+    return -1;
 }
 
 void PresetCommands::savePresetAs()
 {
     seams.namePrompt.ask ("Save Preset As", kNewPresetName, [self = juce::WeakReference<PresetCommands> (this)] (const juce::String& name) {
-        if (self != nullptr)
+        if (self == nullptr)
+            return;
+
+        // Exactly a user preset's name updates that preset, as Save does; any other name gets a file of its own.
+        if (const auto existing = self->userRowNamed (name); existing >= 0)
+            self->overwriteRow (existing);
+        else
             self->refreshWithCurrentFile (self->files.write (name, {}, self->currentParameters()));
     });
 }
@@ -353,28 +376,40 @@ void PresetCommands::renamePreset (int row)
     });
 }
 
+PresetCommands::RowSound PresetCommands::soundOf (int row) const
+{
+    return { row == currentPresetIndex, ! isUserRow (row), rowName (row), getRowFile (row) };
+}
+
+juce::ValueTree PresetCommands::parametersOf (const RowSound& sound)
+{
+    if (sound.loaded)
+        return currentParameters();
+
+    return sound.factory ? factoryPresetParameters (core.getValueTreeState(), sound.name) : storedParameters (sound.file);
+}
+
 void PresetCommands::duplicatePreset (int row)
 {
     if (presetAt (row) == nullptr)
         return;
 
-    // The current row copies the sound on screen; another user row its own stored sound, a factory row the
-    // sound that applying it would give.
-    const bool current = row == currentPresetIndex;
-    const bool factory = ! isUserRow (row);
-
     seams.namePrompt.ask ("Duplicate Preset", rowName (row) + kCopySuffix,
-                          [self = juce::WeakReference<PresetCommands> (this), current, factory, presetName = rowName (row),
-                           source = getRowFile (row)] (const juce::String& name) {
+                          [self = juce::WeakReference<PresetCommands> (this), sound = soundOf (row)] (const juce::String& name) {
                               if (self == nullptr)
                                   return;
 
-                              const auto parameters = current ? self->currentParameters()
-                                                      : factory ? factoryPresetParameters (self->core.getValueTreeState(), presetName)
-                                                                : storedParameters (source);
+                              const auto parameters = self->parametersOf (sound);
 
-                              if (parameters.isValid())
-                                  self->refreshWithCurrentFile (self->files.write (name, {}, parameters));
+                              if (! parameters.isValid())
+                                  return;
+
+                              // A copy of what plays becomes current; a copy of another row leaves the loaded
+                              // preset current. The copy is selected either way.
+                              const auto copy = self->files.write (name, {}, parameters);
+                              const auto current = sound.loaded ? RowIdentity { copy, {} } : self->identityOf (self->currentPresetIndex);
+                              const auto selected = copy != juce::File() ? RowIdentity { copy, {} } : self->identityOf (self->selector.getSelectedId());
+                              self->rescan (current, selected);
                           });
 }
 
@@ -421,16 +456,8 @@ void PresetCommands::exportPreset (int row)
     if (preset == nullptr)
         return;
 
-    // The current row exports the sound on screen; any other user row its own stored sound. A factory row
-    // that is not current has no stored sound to write.
-    const bool current = row == currentPresetIndex;
-
-    if (! current && ! isUserRow (row))
-        return;
-
     const auto name = utf8 (preset->name);
     const auto description = utf8 (preset->description);
-    const auto source = getRowFile (row);
 
     platform::FileDialogs::Request request;
     request.title = "Export Quorvelle preset";
@@ -438,15 +465,16 @@ void PresetCommands::exportPreset (int row)
     request.patterns = kExportPattern;
     request.mode = platform::FileDialogs::Mode::save;
 
-    seams.fileDialogs.choose (request, [self = juce::WeakReference<PresetCommands> (this), current, source, name, description] (
+    seams.fileDialogs.choose (request, [self = juce::WeakReference<PresetCommands> (this), sound = soundOf (row), name, description] (
                                            const juce::File& target) {
         if (self == nullptr || target == juce::File())
             return;
 
-        const auto parameters = current ? self->currentParameters() : storedParameters (source);
+        const auto parameters = self->parametersOf (sound);
 
-        if (parameters.isValid())
-            PresetFiles::writeTo (target, name, description, parameters);
+        // A preset file replaced in the presets folder is listed anew, so its row shows and loads what it now holds.
+        if (parameters.isValid() && PresetFiles::writeTo (target, name, description, parameters) && self->files.holds (target))
+            self->setupPresets();
     });
 }
 } // namespace pellingworth::quorvelle

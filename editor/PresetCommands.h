@@ -92,7 +92,19 @@ private:
         juce::String name;
     };
 
+    /** Where a row's values come from when a dialog answers: the sound that plays for the loaded row, else the
+        row's own stored sound (a user row's file, a factory row's bank values). */
+    struct RowSound
+    {
+        bool loaded;
+        bool factory;
+        juce::String name;
+        juce::File file;
+    };
+
     RowIdentity identityOf (int row) const;
+    RowSound soundOf (int row) const;
+    juce::ValueTree parametersOf (const RowSound& sound);
     int rowOf (const RowIdentity& identity) const;
     const ui::presets::Preset* presetAt (int row) const;
     bool isUserRow (int row) const;
@@ -101,6 +113,10 @@ private:
     void applyRow (int row);
     /** Rescans, then makes the row of that file current (or -1 when the file is not listed). */
     void refreshWithCurrentFile (const juce::File& file);
+    /** Writes the current parameters into a user row's own file, keeping its name and description. */
+    void overwriteRow (int row);
+    /** The user row of exactly that name, the current row first; -1 when none. */
+    int userRowNamed (const juce::String& name) const;
     /** Refills the list; the current and the selected row are found again by what they stand for (-1 when
         gone; the selector then selects nothing). */
     void rescan (const RowIdentity& current, const RowIdentity& selected);

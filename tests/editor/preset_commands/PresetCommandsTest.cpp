@@ -1,6 +1,7 @@
 #include "editor/FactoryBank.h"
 #include "editor/PresetCommands.h"
 #include "editor/presets/PresetDocument.h"
+#include "editor/presets/PresetFileName.h"
 #include "editor/presets/UntrustedXml.h"
 #include "engine/core/ParameterIds.h"
 #include "platform/UserFolders.h"
@@ -409,8 +410,11 @@ TEST_F (PresetCommandsTest, ExportWritesTheChosenFileWithTheRowsName)
         const char* offered;
         float humLevel1;
     };
-    // The current row writes the sound on screen; another user row its own stored sound.
-    const Case cases[] = { { "PSU Buzz", "PSU Buzz.quorvellepreset", -30.0f }, { "Bass", "Bass.quorvellepreset", -25.0f } };
+    // The current row writes the sound on screen; another row its own stored sound.
+    const Case cases[] = { { "PSU Buzz", "PSU Buzz.quorvellepreset", -30.0f },
+                           { "Bass", "Bass.quorvellepreset", -25.0f },
+                           { "Broadcast Snow", "Broadcast Snow.quorvellepreset", findFactoryPreset ("Broadcast Snow")->humLevelDb } };
+    ASSERT_NE (cases[2].humLevel1, ProcessorHarness::getPlain (processor, "humLevel1"));
 
     for (const auto& c : cases)
     {
@@ -429,11 +433,6 @@ TEST_F (PresetCommandsTest, ExportWritesTheChosenFileWithTheRowsName)
         EXPECT_FLOAT_EQ (storedHumLevel (target), c.humLevel1) << c.row;
         EXPECT_EQ (UntrustedXml::readFile (target)->getStringAttribute ("name"), c.row);
     }
-
-    // A factory row that is not on screen has no stored sound to write: no dialog.
-    dialogs.requests.clear();
-    commands->exportPreset (row ("Broadcast Snow"));
-    EXPECT_TRUE (dialogs.requests.empty());
 
     EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass.quorvellepreset" })); // the list is not touched
     home.getChildFile ("exported").deleteRecursively();
@@ -516,7 +515,8 @@ TEST_F (PresetCommandsTest, DuplicateOfAFactoryRowThatIsNotLoadedHoldsThatPreset
 
     const auto file = folder.getChildFile ("My Buzz.quorvellepreset");
     ASSERT_TRUE (file.existsAsFile());
-    EXPECT_EQ (currentName(), "My Buzz");
+    EXPECT_EQ (currentName(), "Init") << "the loaded preset stays current";
+    EXPECT_EQ (selector.getSelectedEntry()->name, "My Buzz");
     EXPECT_EQ (plainValues (processor), before) << "duplicating applies nothing";
 
     const auto document = UntrustedXml::readFile (file);
@@ -540,4 +540,161 @@ TEST_F (PresetCommandsTest, DuplicateOfAFactoryRowThatIsNotLoadedHoldsThatPreset
     const auto factory = plainValues (processor);
     for (size_t i = 0; i < copy.size(); ++i)
         EXPECT_NEAR (copy[i], factory[i], 1.0e-4f) << kParameterIds[i];
+}
+
+TEST_F (PresetCommandsTest, SaveAsWithAUserPresetsExactNameUpdatesThatPreset)
+{
+    struct Case
+    {
+        const char* what;
+        const char* loaded;
+        const char* typed;
+        juce::StringArray files;
+        const char* current;
+        float bassLevel;
+    };
+    const Case cases[] = {
+        { "the loaded preset's own name", "Bass", "  Bass  ", { "Alto.quorvellepreset", "Bass.quorvellepreset" }, "Bass", -12.0f },
+        { "another user preset's name", "Alto", "Bass", { "Alto.quorvellepreset", "Bass.quorvellepreset" }, "Bass", -12.0f },
+        { "from a factory preset", "PSU Buzz", "Bass", { "Alto.quorvellepreset", "Bass.quorvellepreset" }, "Bass", -12.0f },
+        { "another letter case is another preset", "Bass", "bass",
+          { "Alto.quorvellepreset", "Bass.quorvellepreset", "bass.quorvellepreset" }, "bass", -25.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        const auto bass = writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+        writeFile ("Alto.quorvellepreset", presetText ("Alto", -26.0f));
+        commands->loadVisiblePreset (row (c.loaded));
+        ProcessorHarness::setPlain (processor, "humLevel1", -12.0f);
+
+        selector.triggerSaveAs();
+        ASSERT_TRUE (prompt.accept (c.typed));
+
+        EXPECT_EQ (fileNames(), c.files);
+        EXPECT_EQ (currentName(), c.current);
+        EXPECT_FLOAT_EQ (storedHumLevel (bass), c.bassLevel);
+        EXPECT_EQ (UntrustedXml::readFile (bass)->getStringAttribute ("description"), "kept");
+        EXPECT_FLOAT_EQ (storedHumLevel (folder.getChildFile ("Alto.quorvellepreset")), -26.0f);
+    }
+}
+
+TEST_F (PresetCommandsTest, DuplicateOfARowThatIsNotLoadedLeavesTheLoadedPresetCurrent)
+{
+    const auto bass = writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+    writeFile ("Alto.quorvellepreset", presetText ("Alto", -26.0f));
+    commands->loadVisiblePreset (row ("Bass"));
+    ProcessorHarness::setPlain (processor, "humLevel1", -14.0f);
+
+    selector.selectEntry (row ("Alto"));
+    selector.triggerDuplicate();
+    ASSERT_TRUE (prompt.accept ("Alto Copy"));
+    const auto copy = folder.getChildFile ("Alto Copy.quorvellepreset");
+    EXPECT_FLOAT_EQ (storedHumLevel (copy), -26.0f);
+    EXPECT_EQ (currentName(), "Bass");
+    EXPECT_EQ (statusText, "Bass");
+    EXPECT_EQ (selector.getSelectedEntry()->name, "Alto Copy");
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -14.0f);
+
+    // Save and Export still act on the loaded preset.
+    commands->saveCurrentPreset();
+    EXPECT_FLOAT_EQ (storedHumLevel (bass), -14.0f);
+    EXPECT_FLOAT_EQ (storedHumLevel (copy), -26.0f);
+    commands->exportPreset (commands->getCurrentPresetIndex());
+    const auto exported = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("exported bass.quorvellepreset");
+    ASSERT_TRUE (dialogs.answer (exported));
+    EXPECT_FLOAT_EQ (storedHumLevel (exported), -14.0f);
+    EXPECT_EQ (UntrustedXml::readFile (exported)->getStringAttribute ("name"), "Bass");
+    exported.deleteFile();
+
+    // A copy of the loaded row holds what plays and becomes current.
+    ProcessorHarness::setPlain (processor, "humLevel1", -15.0f);
+    selector.selectEntry (row ("Bass"));
+    selector.triggerDuplicate();
+    ASSERT_TRUE (prompt.accept ("Bass Copy"));
+    EXPECT_FLOAT_EQ (storedHumLevel (folder.getChildFile ("Bass Copy.quorvellepreset")), -15.0f);
+    EXPECT_EQ (currentName(), "Bass Copy");
+    EXPECT_EQ (selector.getSelectedEntry()->name, "Bass Copy");
+}
+
+TEST_F (PresetCommandsTest, ExportIntoThePresetsFolderListsWhatTheFileNowHolds)
+{
+    const auto alto = writeFile ("Alto.quorvellepreset", presetText ("Alto", -26.0f));
+    commands->loadVisiblePreset (row ("PSU Buzz"));
+    ProcessorHarness::setPlain (processor, "humLevel1", -17.0f);
+
+    commands->exportPreset (row ("PSU Buzz"));
+    ASSERT_TRUE (dialogs.answer (alto));
+
+    EXPECT_EQ (rowNames(), juce::StringArray ({ "Init", "Console Bed", "PSU Buzz", "Broadcast Snow", "PSU Buzz" }));
+    EXPECT_EQ (commands->getRowFile (4), alto);
+    commands->loadVisiblePreset (row ("Init"));
+    commands->loadVisiblePreset (4);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -17.0f);
+}
+
+TEST_F (PresetCommandsTest, ALongTakenNameKeepsItsSuffixInTheFileName)
+{
+    const auto repeated = [] (const char* text, int times) { return juce::String::repeatedString (juce::String::fromUTF8 (text), times); };
+    struct Case
+    {
+        const char* what;
+        juce::String base;
+    };
+    const Case cases[] = {
+        { "ASCII", repeated ("a", 160) },
+        { "three-byte letters", repeated (u8"日", 60) },
+        { "three-byte letters ending at the limit", repeated (u8"日", 50) },
+        { "four-byte emoji", repeated (u8"🔌", 40) },
+        { "replaced punctuation", repeated ("?", 160) },
+    };
+    const auto source = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("long name import.xml");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        commands->setupPresets();
+
+        // Names that differ only past the file-name limit meet one taken file, whichever command writes them.
+        const std::function<void()> steps[] = {
+            [&] { commands->savePresetAs(); ASSERT_TRUE (prompt.accept (c.base + "A")); },
+            [&] { commands->savePresetAs(); ASSERT_TRUE (prompt.accept (c.base + "B")); },
+            [&] { commands->duplicatePreset (commands->getCurrentPresetIndex()); ASSERT_TRUE (prompt.accept (c.base + "C")); },
+            [&] {
+                ASSERT_TRUE (source.replaceWithText (presetText (c.base + "A", -20.0f)));
+                commands->importPreset();
+                ASSERT_TRUE (dialogs.answer (source)); },
+        };
+
+        for (int step = 0; step < static_cast<int> (std::size (steps)); ++step)
+        {
+            ProcessorHarness::setPlain (processor, "humLevel1", -30.0f + static_cast<float> (step));
+            const auto before = fileNames();
+            steps[step]();
+            const auto after = fileNames();
+            ASSERT_EQ (after.size(), before.size() + 1) << "step " << step;
+
+            const auto name = currentName();
+            const auto file = folder.getChildFile (sanitisePresetFileName (name) + kExtension);
+            const auto stem = file.getFileNameWithoutExtension();
+            EXPECT_TRUE (file.existsAsFile()) << name;
+            EXPECT_LE (stem.getNumBytesAsUTF8(), 150u);
+            EXPECT_EQ (UntrustedXml::readFile (file)->getStringAttribute ("name"), name);
+
+            if (step > 0)
+            {
+                const auto suffix = " " + juce::String (step + 1);
+                EXPECT_TRUE (stem.endsWith (suffix)) << stem;
+                EXPECT_TRUE (name.endsWith (suffix)) << name;
+                EXPECT_TRUE (c.base.startsWith (name.dropLastCharacters (suffix.length()))) << name;
+            }
+        }
+    }
+
+    source.deleteFile();
 }
