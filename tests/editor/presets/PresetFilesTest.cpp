@@ -2,11 +2,10 @@
 
 #include "editor/presets/PresetDocument.h"
 #include "editor/presets/PresetLoader.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProcessorHarness.h"
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -413,29 +412,7 @@ TEST_F (PresetFolder, ExportWritesTheDocumentToTheChosenFileOnly)
     outside.deleteRecursively();
 }
 
-/** Limits the size of files this process may write, as a full disk would, until destroyed. */
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
+using quorvelle_test::FileSizeLimit;
 
 TEST_F (PresetFolder, AFailedWriteLeavesEveryFileIntact)
 {
