@@ -1,10 +1,66 @@
 #include "platform/SafeFileWriter.h"
 
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 namespace pellingworth::platform
 {
-bool SafeFileWriter::replaceWithText (const juce::File& target, const juce::String& text)
+namespace
 {
-    if (target == juce::File() || target.isDirectory())
+    namespace fs = std::filesystem;
+
+    // As many links as the kernel follows before it gives up with ELOOP.
+    constexpr int kMaxLinkHops = 40;
+
+    /** The file a chain of symbolic links ends at (which need not exist yet); nothing for a loop. */
+    std::optional<fs::path> followLinks (fs::path path)
+    {
+        for (int hop = 0; hop < kMaxLinkHops; ++hop)
+        {
+            std::error_code error;
+
+            if (! fs::is_symlink (fs::symlink_status (path, error)))
+                return path;
+
+            const auto next = fs::read_symlink (path, error);
+
+            if (error)
+                return std::nullopt;
+
+            path = next.is_absolute() ? next : (path.parent_path() / next).lexically_normal();
+        }
+
+        return std::nullopt;
+    }
+
+    /** A file nobody may write, even where the process could (an administrator ignores the mode). */
+    bool isReadOnly (const fs::path& path)
+    {
+        std::error_code error;
+        const auto status = fs::status (path, error);
+
+        if (error || ! fs::exists (status))
+            return false;
+
+        constexpr auto anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        return (status.permissions() & anyWrite) == fs::perms::none;
+    }
+} // namespace
+
+bool SafeFileWriter::replaceWithText (const juce::File& requested, const juce::String& text)
+{
+    if (requested == juce::File())
+        return false;
+
+    const auto resolved = followLinks (fs::u8path (requested.getFullPathName().toRawUTF8()));
+
+    if (! resolved.has_value())
+        return false;
+
+    const juce::File target (juce::String::fromUTF8 (resolved->u8string().c_str()));
+
+    if (target.isDirectory() || isReadOnly (*resolved) || (target.exists() && ! target.hasWriteAccess()))
         return false;
 
     juce::MemoryOutputStream bytes;
@@ -13,6 +69,7 @@ bool SafeFileWriter::replaceWithText (const juce::File& target, const juce::Stri
         return false;
 
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    const auto temporaryPath = fs::u8path (temporary.getFile().getFullPathName().toRawUTF8());
 
     {
         juce::FileOutputStream stream (temporary.getFile());
@@ -30,6 +87,16 @@ bool SafeFileWriter::replaceWithText (const juce::File& target, const juce::Stri
     if (temporary.getFile().getSize() != static_cast<juce::int64> (bytes.getDataSize()))
         return false;
 
-    return temporary.overwriteTargetFileWithTemporary();
+    // The new file keeps who may read the old one; failing to copy that is no reason to refuse the save.
+    std::error_code statusError;
+
+    if (const auto old = fs::status (*resolved, statusError); ! statusError && fs::exists (old))
+        fs::permissions (temporaryPath, old.permissions(), statusError);
+
+    // One rename puts the new file in the old one's place: the name is never missing, as it would be
+    // between File::moveFileTo's delete and move.
+    std::error_code renameError;
+    fs::rename (temporaryPath, *resolved, renameError);
+    return ! renameError;
 }
 } // namespace pellingworth::platform

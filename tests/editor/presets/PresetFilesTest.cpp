@@ -2,12 +2,11 @@
 
 #include "editor/presets/PresetDocument.h"
 #include "editor/presets/PresetLoader.h"
-#include "ui/presets/PresetLimits.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProcessorHarness.h"
+#include "ui/presets/PresetLimits.h"
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -466,29 +465,7 @@ TEST_F (PresetFolder, EveryWrittenPresetIsOneTheReaderLists)
     EXPECT_EQ (files.scan()[0].preset.description, u8"日本");
 }
 
-/** Limits the size of files this process may write, as a full disk would, until destroyed. */
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
+using quorvelle_test::FileSizeLimit;
 
 TEST_F (PresetFolder, AFailedWriteLeavesEveryFileIntact)
 {
