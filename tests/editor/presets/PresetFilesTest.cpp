@@ -453,7 +453,7 @@ TEST_F (PresetFolder, EveryWrittenPresetIsOneTheReaderLists)
         if (c.written)
             EXPECT_LE (file.getSize(), plainSize + static_cast<juce::int64> (c.description.getNumBytesAsUTF8()) + 64);
         else
-            EXPECT_EQ (readBytes (kept), keptBytes) << "the old file stays";
+            EXPECT_TRUE (readBytes (kept) == keptBytes) << "the old file stays";
 
         file.deleteFile();
         kept.deleteFile();
