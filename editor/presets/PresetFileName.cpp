@@ -156,6 +156,10 @@ juce::String presetNameWithSuffix (const juce::String& presetName, const juce::S
         end = p;
     }
 
-    return juce::String (presetName.getCharPointer(), end).trimEnd() + suffix;
+    // No space is left before the suffix, by the same locale-free list the stem uses.
+    for (auto previous = end; end != presetName.getCharPointer() && inRanges (kSpaces, *--previous);)
+        end = previous;
+
+    return juce::String (presetName.getCharPointer(), end) + suffix;
 }
 } // namespace pellingworth::quorvelle

@@ -88,4 +88,31 @@ TEST_P (SanitiserUnderLocale, GivesTheSameStemsInEveryLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P (Locales, SanitiserUnderLocale, testing::Values ("C", "C.UTF-8"));
+
+TEST (PresetNameWithSuffix, ShortensTheNameByWholeCodePointsSoTheSuffixReachesTheStem)
+{
+    struct SuffixCase
+    {
+        const char* what;
+        std::string name;
+        const char* suffix;
+        std::string expected;
+    };
+    const SuffixCase suffixCases[] = {
+        { "short name", "Bass", " 2", "Bass 2" },
+        { "leading spaces take no room", "  " + repeat ("a", 148), " 2", "  " + repeat ("a", 148) + " 2" },
+        { "cut before a word", repeat ("a", 148) + " bcd", " 2", repeat ("a", 148) + " 2" },
+        { "no space left before the suffix", repeat ("a", 145) + u8"\u3000bcd", " 2", repeat ("a", 145) + " 2" },
+        { "three-byte letters", repeat (u8"日", 60), " 2", repeat (u8"日", 49) + " 2" },
+        { "four-byte emoji", repeat (u8"🔌", 40), " 12", repeat (u8"🔌", 36) + " 12" },
+        { "replaced characters take one byte", repeat (u8"\u200b", 160), " 2", repeat (u8"\u200b", 148) + " 2" },
+    };
+
+    for (const auto& c : suffixCases)
+    {
+        const auto name = pellingworth::quorvelle::presetNameWithSuffix (juce::String::fromUTF8 (c.name.c_str()), c.suffix);
+        EXPECT_EQ (name.toStdString(), c.expected) << c.what;
+        EXPECT_TRUE (sanitisePresetFileName (name).endsWith (c.suffix)) << c.what;
+    }
+}
 } // namespace
