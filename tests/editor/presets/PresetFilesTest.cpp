@@ -459,6 +459,17 @@ TEST_F (PresetFolder, EveryWrittenPresetIsOneTheReaderLists)
         kept.deleteFile();
     }
 
+    // The same text imported from outside is stored in a file that is listed too.
+    const auto source = folder.getParentDirectory().getChildFile ("japanese.xml");
+    ASSERT_TRUE (source.replaceWithText (presetText ("Imported", -5.0f).replace ("description=\"\"", "description=\"" + japanese + "\"")));
+    ASSERT_TRUE (files.import (source).has_value());
+    source.deleteFile();
+    const auto imported = files.scan();
+    ASSERT_EQ (imported.size(), 2u);
+    EXPECT_EQ (imported[0].preset.name, "Imported");
+    EXPECT_TRUE (imported[0].preset.description == japanese.toStdString());
+    folder.getChildFile ("Imported.quorvellepreset").deleteFile();
+
     // Files written with JUCE's character references still read.
     writeRaw ("Old.quorvellepreset", presetText ("Old", -5.0f).replace ("description=\"\"", "description=\"&#26085;&#26412;\""));
     ASSERT_EQ (files.scan().size(), 2u);
