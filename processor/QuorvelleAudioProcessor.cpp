@@ -124,6 +124,11 @@ void QuorvelleAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (! state.isValid())
         return;
 
+    // The restored sound is not the one the remembered slots and preset describe: the next window starts
+    // afresh. An open window keeps what it shows for as long as it is open.
+    if (getActiveEditor() == nullptr)
+        windowMemory.forget();
+
     core.setStateTree (state);
     editorScaleStep = static_cast<int> (state.getProperty (kEditorScaleStepProperty, -1));
 }

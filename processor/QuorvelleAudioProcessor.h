@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/WindowMemory.h"
 #include "engine/core/QuorvelleCore.h"
 #include "formats/clap/ClapProperties.h"
 #include "processor/PluginConfig.h"
@@ -58,12 +59,15 @@ public:
     juce::ValueTree migrateLegacyParameters (const juce::ValueTree& tree) const { return core.migrateLegacyParameters (tree); }
 
     pellingworth::quorvelle::QuorvelleCore& getCore() noexcept { return core; }
+    /** What the window keeps between openings (A/B slots, current preset); not part of the saved state. */
+    pellingworth::quorvelle::WindowMemory& getWindowMemory() noexcept { return windowMemory; }
 
 private:
     pellingworth::quorvelle::QuorvelleCore core;
     juce::AudioProcessLoadMeasurer loadMeasurer;
     pellingworth::ui::settings::EngineModeController engineModeController;
     int editorScaleStep = -1;
+    pellingworth::quorvelle::WindowMemory windowMemory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelleAudioProcessor)
 };
