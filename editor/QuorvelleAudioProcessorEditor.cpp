@@ -360,6 +360,7 @@ QuorvelleAudioProcessorEditor::~QuorvelleAudioProcessorEditor()
     commandController.detach();
     stopTimer();
     processor.setAnalysersEnabled (false);
+    processor.windowClosing();
 
     for (const auto* id : kListenedIds)
         processor.getValueTreeState().removeParameterListener (id, this);
