@@ -59,12 +59,14 @@ juce::ValueTree storedParameters (const juce::File& presetFile)
 } // namespace
 
 PresetCommands::PresetCommands (QuorvelleCore& coreToUse, ui_pro::controls::PresetSelector& selectorToFill,
-                                juce::File presetsFolder, juce::File exportStartFolder, Seams seamsToUse)
+                                juce::File presetsFolder, juce::File exportStartFolder, Seams seamsToUse,
+                                WindowMemory& memoryToUse)
     : core (coreToUse),
       selector (selectorToFill),
       files (std::move (presetsFolder)),
       exportFolder (std::move (exportStartFolder)),
-      seams (seamsToUse)
+      seams (seamsToUse),
+      memory (memoryToUse)
 {
 }
 
@@ -92,6 +94,12 @@ void PresetCommands::setupPresets()
 {
     const auto current = currentPresetIndex < 0 ? RowIdentity { {}, kInitPresetName } : identityOf (currentPresetIndex);
     rescan (current, identityOf (selector.getSelectedId()));
+}
+
+void PresetCommands::restoreRememberedPreset()
+{
+    // A remembered preset that was deleted or renamed meanwhile is found nowhere: no preset is current.
+    rescan (memory.currentPreset.value_or (RowIdentity { {}, kInitPresetName }), identityOf (selector.getSelectedId()));
 }
 
 void PresetCommands::rescan (const RowIdentity& current, const RowIdentity& selected)
@@ -151,6 +159,9 @@ void PresetCommands::publishRows (int selectedRow)
                                                                                     : juce::String (kNoPresetName);
     selector.setPresets (std::move (rows), selectedRow);
     selector.setCurrentPreset (juce::jmax (currentPresetIndex, 0), count, currentName);
+
+    // Every change of the current preset ends here: the instance remembers it for the next window.
+    memory.currentPreset = identityOf (currentPresetIndex);
 
     if (onCurrentNameChanged != nullptr)
         onCurrentNameChanged (currentName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PresetNamePrompt.h"
+#include "editor/WindowMemory.h"
 #include "editor/presets/PresetFiles.h"
 #include "engine/core/QuorvelleCore.h"
 #include "platform/FileDialogs.h"
@@ -17,6 +18,7 @@ namespace pellingworth::quorvelle
 
     Rows are numbered by their position in the list. A user row remembers the file it was scanned from, and
     every command on a row acts on that file, never on another preset that merely shares its name or stem.
+    Which preset is current is kept in the instance's window memory, so a window opened later names it again.
     Dialog answers arrive later and are dropped once this object is gone. Message thread only. */
 class PresetCommands
 {
@@ -32,9 +34,10 @@ public:
     };
 
     /** @param presetsFolder  the user presets' folder (see getPresetsFolder)
-        @param exportFolder   where the export dialog starts (the user's home) */
+        @param exportFolder   where the export dialog starts (the user's home)
+        @param memory         keeps the current preset for the next window; must outlive this object */
     PresetCommands (QuorvelleCore& core, ui_pro::controls::PresetSelector& selector, juce::File presetsFolder,
-                    juce::File exportFolder, Seams seams);
+                    juce::File exportFolder, Seams seams, WindowMemory& memory);
     ~PresetCommands();
 
     /** The window's reset of every parameter to its default as one undo step; "Init" and the selector's INIT
@@ -61,6 +64,9 @@ public:
     /** Refills the list from the factory bank and the presets folder and rebuilds the rows. The current and
         the selector's selected row stay on their presets; with no current preset, "Init" becomes current. */
     void setupPresets();
+    /** Fills the list for a new window: the preset the memory holds is current again (none, shown as "-", when
+        it no longer exists); with nothing remembered, "Init". */
+    void restoreRememberedPreset();
     void rebuildPresetList();
 
     /** The first row of that name (case counts), or -1. */
@@ -86,11 +92,7 @@ public:
 
 private:
     /** What a row stands for across a rescan: a user preset's file, or a factory preset's name. */
-    struct RowIdentity
-    {
-        juce::File file;
-        juce::String name;
-    };
+    using RowIdentity = WindowMemory::PresetIdentity;
 
     /** Where a row's values come from when a dialog answers: the sound that plays for the loaded row, else the
         row's own stored sound (a user row's file, a factory row's bank values). */
@@ -130,6 +132,7 @@ private:
     PresetFiles files;
     juce::File exportFolder;
     Seams seams;
+    WindowMemory& memory;
     ui::presets::PresetListModel model;
     std::vector<juce::File> rowFiles; // per row: the user preset's own file, empty for a factory row
     int currentPresetIndex = -1;

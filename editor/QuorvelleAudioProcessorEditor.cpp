@@ -158,10 +158,11 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                           LaneControlPanel { "COLOR", 9, { &laneKnobs[7], &laneKnobs[8] } },
                           LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } },
       presetCommands (processorToEdit.getCore(), presetSelector, pellingworth::quorvelle::getPresetsFolder(),
-                      pellingworth::platform::UserFolders::userHome(), { *seams.fileDialogs, *seams.namePrompt }),
+                      pellingworth::platform::UserFolders::userHome(), { *seams.fileDialogs, *seams.namePrompt },
+                      processorToEdit.getWindowMemory()),
       headerMenu (*seams.linkOpener),
       supportPanelHost (overlay, processorToEdit, *seams.machineFacts, { *seams.clipboard, *seams.linkOpener, *seams.fileDialogs, *seams.clock }),
-      stateCommands (processorToEdit.getCore(), *seams.clipboard)
+      stateCommands (processorToEdit.getCore(), *seams.clipboard, processorToEdit.getWindowMemory())
 {
     // Faces that only change with their size are drawn once into an image at the display scale.
     background.setBufferedToImage (true);
@@ -359,6 +360,7 @@ QuorvelleAudioProcessorEditor::~QuorvelleAudioProcessorEditor()
     commandController.detach();
     stopTimer();
     processor.setAnalysersEnabled (false);
+    processor.windowClosing();
 
     for (const auto* id : kListenedIds)
         processor.getValueTreeState().removeParameterListener (id, this);
@@ -849,7 +851,7 @@ void QuorvelleAudioProcessorEditor::connectABControl()
     abControl.setCallbacks ({ [this] { return stateCommands.getActiveSlot(); },
                               [this] (ABSlot slot) { switchABSlot (slot); },
                               [] { return true; } });
-    abControl.setActiveSlot (pellingworth::ui_pro::controls::slotA);
+    abControl.setActiveSlot (stateCommands.getActiveSlot());
 }
 
 void QuorvelleAudioProcessorEditor::copyStateToClipboard()
@@ -1016,7 +1018,7 @@ void QuorvelleAudioProcessorEditor::connectPresetCommands()
     };
     presetCommands.onCurrentNameChanged = [this] (const juce::String& name) { header.setStatusText (name); };
     presetCommands.connectSelector();
-    presetCommands.setupPresets();
+    presetCommands.restoreRememberedPreset();
 }
 
 void QuorvelleAudioProcessorEditor::buildHeaderMenu()

@@ -230,7 +230,7 @@ private:
     // Set while a reset or a whole-state replacement runs: the gain link must not mirror its values.
     bool suppressGainLink = false;
 
-    // Copy, paste, the A/B slots and Init; the slots live as long as the window.
+    // Copy, paste, the A/B slots and Init; the slots outlive the window in the processor's window memory.
     pellingworth::quorvelle::StateCommands stateCommands;
     pellingworth::ui_pro::controls::CopyPasteControl::Callbacks makeCopyPasteCallbacks();
     void connectABControl();

@@ -6,11 +6,17 @@
 
 namespace pellingworth::quorvelle
 {
-StateCommands::StateCommands (QuorvelleCore& coreToUse, platform::Clipboard& clipboardToUse)
-    : core (coreToUse), clipboard (clipboardToUse)
+StateCommands::StateCommands (QuorvelleCore& coreToUse, platform::Clipboard& clipboardToUse, WindowMemory& memoryToUse)
+    : core (coreToUse), clipboard (clipboardToUse), memory (memoryToUse)
 {
+    auto& snapshots = memory.abSnapshots;
+
+    if (snapshots[ui_pro::controls::slotA].isValid() && snapshots[ui_pro::controls::slotB].isValid())
+        return;
+
     snapshots[ui_pro::controls::slotA] = core.getValueTreeState().copyState();
     snapshots[ui_pro::controls::slotB] = snapshots[ui_pro::controls::slotA].createCopy();
+    memory.activeABSlot = ui_pro::controls::slotA;
 }
 
 bool StateCommands::copyStateToClipboard()
@@ -44,11 +50,12 @@ bool StateCommands::pasteStateFromClipboard()
 
 bool StateCommands::switchABSlot (ABSlot target)
 {
-    if (target == activeSlot || (target != ui_pro::controls::slotA && target != ui_pro::controls::slotB))
+    if (target == memory.activeABSlot || (target != ui_pro::controls::slotA && target != ui_pro::controls::slotB))
         return false;
 
-    snapshots[static_cast<size_t> (activeSlot)] = core.getValueTreeState().copyState();
-    activeSlot = target;
+    auto& snapshots = memory.abSnapshots;
+    snapshots[static_cast<size_t> (memory.activeABSlot)] = core.getValueTreeState().copyState();
+    memory.activeABSlot = target;
 
     // The snapshot itself stays as it was, whatever happens to the parameters from now on.
     replaceWholeTree (snapshots[static_cast<size_t> (target)].createCopy());

@@ -1,25 +1,26 @@
 #pragma once
 
+#include "editor/WindowMemory.h"
 #include "engine/core/QuorvelleCore.h"
 #include "platform/Clipboard.h"
 #include "ui/controls/ABControl.h"
-
-#include <array>
 
 namespace pellingworth::quorvelle
 {
 /** The editor's whole-state commands: copy the parameters to the clipboard and paste them back, compare two
     complete states in slots A and B, reset everything to its defaults. A pasted or recalled state replaces
     the whole parameter tree exactly as it was stored (lanes are not mirrored while it arrives, whatever
-    "link" says) and clears the undo history; a reset is one undo step. The clipboard and the processor's
-    core must outlive this object. Message thread only. */
+    "link" says) and clears the undo history; a reset is one undo step. The slots are kept in the instance's
+    window memory, so a window opened later continues the same comparison. The clipboard, the processor's core
+    and the memory must outlive this object. Message thread only. */
 class StateCommands
 {
 public:
     using ABSlot = ui_pro::controls::ABSlot;
 
-    /** Both slots start with the state of this moment, slot A active. */
-    StateCommands (QuorvelleCore& core, platform::Clipboard& clipboard);
+    /** Continues the comparison the memory holds; with none, both slots start with the state of this moment,
+        slot A active. */
+    StateCommands (QuorvelleCore& core, platform::Clipboard& clipboard, WindowMemory& memory);
 
     /** Puts the parameters' XML on the clipboard; false, leaving the clipboard alone, when there is none. */
     bool copyStateToClipboard();
@@ -30,7 +31,7 @@ public:
         missing or not finite take their defaults. */
     bool pasteStateFromClipboard();
 
-    ABSlot getActiveSlot() const noexcept { return activeSlot; }
+    ABSlot getActiveSlot() const noexcept { return memory.activeABSlot; }
 
     /** Stores the current state in the slot being left and recalls the target's. False, changing nothing,
         for the slot already active or a value that is neither slot. */
@@ -44,8 +45,7 @@ private:
 
     QuorvelleCore& core;
     platform::Clipboard& clipboard;
-    std::array<juce::ValueTree, 2> snapshots;
-    ABSlot activeSlot = ui_pro::controls::slotA;
+    WindowMemory& memory;
 };
 
 /** Undo transaction name of a paste. */

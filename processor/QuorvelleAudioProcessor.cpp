@@ -69,7 +69,23 @@ void QuorvelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
 juce::AudioProcessorEditor* QuorvelleAudioProcessor::createEditor()
 {
+    // A restore while no window was open replaced the sound the remembered slots and preset describe: the new
+    // window starts afresh. Restores made while a window was open were taken in when it closed.
+    const auto restores = stateRestores.load (std::memory_order_relaxed);
+
+    if (restores != restoresKnownToWindowMemory)
+    {
+        windowMemory.forget();
+        restoresKnownToWindowMemory = restores;
+    }
+
     return new QuorvelleAudioProcessorEditor (*this);
+}
+
+void QuorvelleAudioProcessor::windowClosing()
+{
+    // The closing window kept its comparison and its preset through any restore made while it was open.
+    restoresKnownToWindowMemory = stateRestores.load (std::memory_order_relaxed);
 }
 
 bool QuorvelleAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -125,6 +141,8 @@ void QuorvelleAudioProcessor::setStateInformation (const void* data, int sizeInB
         return;
 
     core.setStateTree (state);
+    // Any thread may restore; the window's memory is the message thread's, so only the count is shared.
+    stateRestores.fetch_add (1, std::memory_order_relaxed);
     editorScaleStep = static_cast<int> (state.getProperty (kEditorScaleStepProperty, -1));
 }
 

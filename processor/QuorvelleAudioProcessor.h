@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/WindowMemory.h"
 #include "engine/core/QuorvelleCore.h"
 #include "formats/clap/ClapProperties.h"
 #include "processor/PluginConfig.h"
@@ -7,6 +8,9 @@
 #include "ui/strips/FooterTelemetrySource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cstdint>
 
 /** The plug-in instance the VST3 and CLAP wrappers drive: forwards the host's life cycle to the core,
     measures its own load and answers the host's fixed queries. */
@@ -58,12 +62,19 @@ public:
     juce::ValueTree migrateLegacyParameters (const juce::ValueTree& tree) const { return core.migrateLegacyParameters (tree); }
 
     pellingworth::quorvelle::QuorvelleCore& getCore() noexcept { return core; }
+    /** What the window keeps between openings (A/B slots, current preset); not part of the saved state. */
+    pellingworth::quorvelle::WindowMemory& getWindowMemory() noexcept { return windowMemory; }
+    /** Called by the closing window: what it remembered stays valid for the next one. */
+    void windowClosing();
 
 private:
     pellingworth::quorvelle::QuorvelleCore core;
     juce::AudioProcessLoadMeasurer loadMeasurer;
     pellingworth::ui::settings::EngineModeController engineModeController;
     int editorScaleStep = -1;
+    pellingworth::quorvelle::WindowMemory windowMemory;
+    std::atomic<std::uint32_t> stateRestores { 0 };
+    std::uint32_t restoresKnownToWindowMemory = 0; // message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelleAudioProcessor)
 };

@@ -72,7 +72,7 @@ public:
         folder.deleteRecursively();
         folder.createDirectory();
         commands = std::make_unique<PresetCommands> (processor.getCore(), selector, folder, platform::UserFolders::userHome(),
-                                                     PresetCommands::Seams { dialogs, prompt });
+                                                     PresetCommands::Seams { dialogs, prompt }, processor.getWindowMemory());
         commands->resetToInit = [this] {
             resetParametersToDefaults (processor.getValueTreeState(), processor.getUndoManager());
             commands->markInitCurrent();
@@ -194,7 +194,8 @@ TEST_F (PresetCommandsTest, WithNoCurrentPresetBothArrowsApplyTheFirstRow)
         // A preset folder that cannot be written leaves Save As without a row: no preset is current.
         const auto blocked = folder.getChildFile ("not-a-folder");
         ASSERT_TRUE (blocked.replaceWithText ("x"));
-        PresetCommands unwritable (processor.getCore(), selector, blocked.getChildFile ("presets"), {}, { dialogs, prompt });
+        PresetCommands unwritable (processor.getCore(), selector, blocked.getChildFile ("presets"), {}, { dialogs, prompt },
+                                   processor.getWindowMemory());
         unwritable.setupPresets();
         unwritable.loadVisiblePreset (2);
         unwritable.savePresetAs();
@@ -444,7 +445,8 @@ TEST_F (PresetCommandsTest, AnswersAfterTheCommandsAreGoneDoNothing)
     commands.reset();
     EXPECT_TRUE (prompt.accept ("Late"));
 
-    commands = std::make_unique<PresetCommands> (processor.getCore(), selector, folder, juce::File(), PresetCommands::Seams { dialogs, prompt });
+    commands = std::make_unique<PresetCommands> (processor.getCore(), selector, folder, juce::File(), PresetCommands::Seams { dialogs, prompt },
+                                                 processor.getWindowMemory());
     commands->importPreset();
     commands.reset();
     EXPECT_TRUE (dialogs.answer (folder.getChildFile ("whatever.xml")));

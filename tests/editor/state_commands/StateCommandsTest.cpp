@@ -23,7 +23,7 @@ juce::String copiedText (bool link, bool midSide, float offset)
     QuorvelleAudioProcessor source;
     setStart (source, link, midSide, offset);
     InMemoryClipboard clipboard;
-    StateCommands (source.getCore(), clipboard).copyStateToClipboard();
+    StateCommands (source.getCore(), clipboard, source.getWindowMemory()).copyStateToClipboard();
     return clipboard.text;
 }
 
@@ -31,7 +31,7 @@ TEST (StateCommands, CopiedTextIsTheParametersElement)
 {
     QuorvelleAudioProcessor processor;
     InMemoryClipboard clipboard;
-    StateCommands commands (processor.getCore(), clipboard);
+    StateCommands commands (processor.getCore(), clipboard, processor.getWindowMemory());
 
     ASSERT_TRUE (commands.copyStateToClipboard());
     EXPECT_EQ (clipboard.copies, 1);
@@ -67,7 +67,7 @@ TEST (StateCommands, PasteReproducesEveryValueExactly)
         QuorvelleAudioProcessor source;
         setStart (source, c.link, c.midSide, 0.0f);
         InMemoryClipboard clipboard;
-        ASSERT_TRUE (StateCommands (source.getCore(), clipboard).copyStateToClipboard());
+        ASSERT_TRUE (StateCommands (source.getCore(), clipboard, source.getWindowMemory()).copyStateToClipboard());
 
         auto expected = plainValues (source);
         if (c.unequalLanesLinked)
@@ -78,7 +78,7 @@ TEST (StateCommands, PasteReproducesEveryValueExactly)
 
         QuorvelleAudioProcessor target;
         setStart (target, ! c.link, ! c.midSide, 0.37f);
-        StateCommands commands (target.getCore(), clipboard);
+        StateCommands commands (target.getCore(), clipboard, target.getWindowMemory());
         ASSERT_TRUE (commands.pasteStateFromClipboard()) << c.what;
 
         EXPECT_EQ (plainValues (target), expected) << c.what;
@@ -129,7 +129,7 @@ TEST (StateCommands, PasteAcceptsPresetsStatesLegacyIdsAndReadsBadValuesAsDefaul
         InMemoryClipboard clipboard;
         clipboard.text = c.text;
 
-        ASSERT_TRUE (StateCommands (target.getCore(), clipboard).pasteStateFromClipboard()) << c.what;
+        ASSERT_TRUE (StateCommands (target.getCore(), clipboard, target.getWindowMemory()).pasteStateFromClipboard()) << c.what;
         EXPECT_EQ (plainValues (target), c.expected) << c.what;
         EXPECT_FALSE (target.getUndoManager().canUndo()) << c.what;
     }
@@ -173,7 +173,7 @@ TEST (StateCommands, BadPasteChangesNothing)
 
         InMemoryClipboard clipboard;
         clipboard.text = c.text;
-        EXPECT_FALSE (StateCommands (target.getCore(), clipboard).pasteStateFromClipboard()) << c.what;
+        EXPECT_FALSE (StateCommands (target.getCore(), clipboard, target.getWindowMemory()).pasteStateFromClipboard()) << c.what;
 
         EXPECT_EQ (plainValues (target), before) << c.what;
         EXPECT_EQ (undo.getUndoDescription(), "Start") << c.what;
@@ -190,7 +190,7 @@ TEST (StateCommands, SwitchingSlotsRecallsBothStatesExactly)
     const auto stateA = plainValues (processor);
 
     InMemoryClipboard clipboard;
-    StateCommands commands (processor.getCore(), clipboard);
+    StateCommands commands (processor.getCore(), clipboard, processor.getWindowMemory());
     EXPECT_EQ (commands.getActiveSlot(), slotA);
 
     ASSERT_TRUE (commands.switchABSlot (slotB));

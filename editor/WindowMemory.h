@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/controls/ABControl.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <optional>
+
+namespace pellingworth::quorvelle
+{
+/** What the plug-in window remembers for the instance's whole life, so that a window opened again shows what
+    the last one showed: the A/B comparison and which preset is current. The processor owns it; it is not part
+    of the saved state. Message thread only. */
+struct WindowMemory
+{
+    /** A user preset by the file it was scanned from, a factory preset by its name (no file). Neither: no
+        preset is current. */
+    struct PresetIdentity
+    {
+        juce::File file;
+        juce::String name;
+    };
+
+    /** The states of slot A and slot B; invalid until a window first opens. The active slot's own snapshot is
+        renewed only when the slot is left. */
+    std::array<juce::ValueTree, 2> abSnapshots;
+    ui_pro::controls::ABSlot activeABSlot = ui_pro::controls::slotA;
+
+    /** Empty until a window has shown a current preset. */
+    std::optional<PresetIdentity> currentPreset;
+
+    /** Back to what the first window of an instance finds. */
+    void forget() { *this = {}; }
+};
+} // namespace pellingworth::quorvelle
