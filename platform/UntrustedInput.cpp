@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace pellingworth::platform
 {
@@ -78,7 +79,7 @@ namespace
         if (! skipName (p))
             return false;
 
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             skipWhitespace (p);
 
@@ -95,7 +96,7 @@ namespace
                 return true;
             }
 
-            if (closing || ! skipName (p))
+            if (closing || attributes == UntrustedInput::kMaxPropertiesPerNode || ! skipName (p))
                 return false;
 
             skipWhitespace (p);
@@ -139,8 +140,10 @@ namespace
 bool UntrustedInput::isShallowAndPlainXml (const juce::String& text, int maxDepth)
 {
     auto p = text.getCharPointer();
-    int depth = 0;
     bool rootStarted = false;
+
+    // The number of elements met so far under each open element, the outermost first.
+    std::vector<int> childCounts { 0 };
 
     while (! p.isEmpty())
     {
@@ -186,9 +189,23 @@ bool UntrustedInput::isShallowAndPlainXml (const juce::String& text, int maxDept
                 return false;
 
             if (closing)
-                --depth;
-            else if (! selfClosing && ++depth > maxDepth)
-                return false;
+            {
+                if (childCounts.size() > 1)
+                    childCounts.pop_back();
+            }
+            else
+            {
+                if (++childCounts.back() > UntrustedInput::kMaxChildrenPerNode)
+                    return false;
+
+                if (! selfClosing)
+                {
+                    childCounts.push_back (0);
+
+                    if (static_cast<int> (childCounts.size()) - 1 > maxDepth)
+                        return false;
+                }
+            }
         }
     }
 

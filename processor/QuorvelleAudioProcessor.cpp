@@ -5,9 +5,26 @@
 #include "processor/PluginConfig.h"
 #include "settings/SettingsScopeManager.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 const juce::Identifier kEditorScaleStepProperty { "editorScaleStep" };
+constexpr int kUnsetEditorScaleStep = -1;
+
+/** The stored step, limited to -1 (unset) .. the largest int while still a double: a chunk may hold any
+    number there, and converting one outside int's range is undefined. */
+int readEditorScaleStep (const juce::ValueTree& state)
+{
+    const auto stored = static_cast<double> (state.getProperty (kEditorScaleStepProperty, kUnsetEditorScaleStep));
+
+    if (std::isnan (stored))
+        return kUnsetEditorScaleStep;
+
+    return static_cast<int> (juce::jlimit (static_cast<double> (kUnsetEditorScaleStep),
+                                           static_cast<double> (std::numeric_limits<int>::max()), stored));
+}
 } // namespace
 
 QuorvelleAudioProcessor::QuorvelleAudioProcessor()
@@ -143,7 +160,7 @@ void QuorvelleAudioProcessor::setStateInformation (const void* data, int sizeInB
     core.setStateTree (state);
     // Any thread may restore; the window's memory is the message thread's, so only the count is shared.
     stateRestores.fetch_add (1, std::memory_order_relaxed);
-    editorScaleStep = static_cast<int> (state.getProperty (kEditorScaleStepProperty, -1));
+    editorScaleStep = readEditorScaleStep (state);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,5 +1,7 @@
 #include "settings/EngineModeSettings.h"
 
+#include "platform/SafeFileWriter.h"
+#include "platform/UntrustedInput.h"
 #include "platform/UserFolders.h"
 #include "settings/StrictJson.h"
 
@@ -13,9 +15,8 @@ namespace
 {
 const juce::Identifier kModeKey { "engineMode" };
 const juce::Identifier kRevisionKey { "revision" };
-constexpr juce::int64 kMaxModeFileBytes = 64 * 1024; // the real file is a few dozen bytes
+constexpr std::size_t kMaxModeFileBytes = 64 * 1024; // the real file is a few dozen bytes
 constexpr int kMaxJsonDecimalPlaces = 15;
-const char* const kLineEnd = "\r\n";
 
 struct ModeFileContents
 {
@@ -54,10 +55,14 @@ std::optional<int> readInteger (const juce::var& value)
     integer "revision" (either may be absent) is no answer, so bad input never moves the mode. */
 std::optional<ModeFileContents> readModeFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > kMaxModeFileBytes)
+    // Only a small regular file is read: a FIFO or device in its place would block or never end.
+    const auto bytes = platform::UntrustedInput::readBoundedFile (file, kMaxModeFileBytes);
+
+    if (! bytes.has_value()
+        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes->getData()), static_cast<int> (bytes->getSize())))
         return std::nullopt;
 
-    const auto text = file.loadFileAsString();
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes->getData()), static_cast<int> (bytes->getSize()));
 
     if (! StrictJson::isWellFormed (text))
         return std::nullopt;
@@ -199,13 +204,9 @@ void EngineModeSettings::saveModeFile()
     object->setProperty (kRevisionKey, revision.load (std::memory_order_relaxed));
     const auto text = juce::JSON::toString (juce::var (object.get()), false, kMaxJsonDecimalPlaces);
 
-    // Other plug-ins read this file at any moment: they must see the old text or the new, never half of it.
-    const auto temporary = file.getSiblingFile (file.getFileNameWithoutExtension() + ".tmp");
-
-    if (temporary.replaceWithText (text, false, false, kLineEnd))
-        temporary.moveFileTo (file);
-    else
-        file.replaceWithText (text, false, false, kLineEnd);
+    // Other plug-ins read this file at any moment: they must see the old text or the new, never half of it
+    // and never no file. A write that fails keeps the old text; the mode in memory stands either way.
+    platform::SafeFileWriter::replaceWithText (file, text);
 }
 
 void EngineModeSettings::pollFile()

@@ -1,5 +1,6 @@
 #include "settings/SettingsScopeManager.h"
 
+#include "platform/SafeFileWriter.h"
 #include "platform/UserFolders.h"
 #include "settings/PropertiesFileCheck.h"
 
@@ -8,6 +9,7 @@ namespace pellingworth::ui::settings
 namespace
 {
 const char* const kScopeKey = "settings_scope";
+const char* const kRootTag = "PROPERTIES"; // juce::PropertiesFile's root element
 constexpr int kPerProductScope = 1;
 
 /** Options deposited for the next instance to take; outlives every instance. */
@@ -237,15 +239,43 @@ void SettingsScopeManager::saveLocked()
 {
     stopTimer (kSaveTimerId);
 
-    if (scopeFile == nullptr)
-        openScopeFile (true);
+    // Read afresh, so what other plug-ins wrote since the last read is saved along, not overwritten.
+    openScopeFile (true);
 
     if (scopeFile == nullptr)
         return;
 
     scopeFile->setValue (kScopeKey, scope);
-    scopeFile->saveIfNeeded();
+
+    // A copy that could not be saved is dropped unsaved: JUCE's destructor would save it again later,
+    // over whatever other plug-ins have written by then.
+    if (! saveScopeFile())
+    {
+        scopeFile->setNeedsToBeSaved (false);
+        scopeFile.reset();
+    }
+
     lastModificationTime = scopeFileModificationTime();
+}
+
+bool SettingsScopeManager::saveScopeFile()
+{
+    if (! scopeFile->needsToBeSaved())
+        return true;
+
+    if (optionsOverride.value_or (defaultOptions()).storageFormat != juce::PropertiesFile::storeAsXML)
+        return scopeFile->save();
+
+    // The XML form as juce::PropertiesFile writes it, through the safe writer: JUCE's own save takes a
+    // write cut short by a full disk for success and puts the cut-off file in the old one's place.
+    const auto file = scopeFile->getFile();
+
+    if (! file.getParentDirectory().createDirectory()
+        || ! platform::SafeFileWriter::replaceWithText (file, scopeFile->createXml (kRootTag)->toString()))
+        return false;
+
+    scopeFile->setNeedsToBeSaved (false);
+    return true;
 }
 
 void SettingsScopeManager::pollFile()

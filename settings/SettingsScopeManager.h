@@ -81,6 +81,7 @@ private:
 
     void timerCallback (int timerId) override;
     void saveLocked();
+    bool saveScopeFile();
     void pollFile();
     juce::File currentScopeFile() const;
     void openScopeFile (bool create);

@@ -1,5 +1,7 @@
 #include "engine/core/StateChunkValidator.h"
 
+#include "platform/UntrustedInput.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -132,6 +134,7 @@ namespace
             int64_t numProperties = 0;
 
             if (! readCompressedInt (numProperties) || numProperties < 0
+                || numProperties > platform::UntrustedInput::kMaxPropertiesPerNode
                 || static_cast<uint64_t> (numProperties) * kSmallestPropertyBytes > remaining)
                 return false;
 
@@ -142,6 +145,7 @@ namespace
             int64_t numChildren = 0;
 
             if (! readCompressedInt (numChildren) || numChildren < 0
+                || numChildren > platform::UntrustedInput::kMaxChildrenPerNode
                 || static_cast<uint64_t> (numChildren) * kSmallestTreeBytes > remaining)
                 return false;
 

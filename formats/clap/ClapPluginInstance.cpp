@@ -42,13 +42,18 @@ namespace
         }
     }
 
-    /** True for bytes that hold this plug-in's state tree; the processor itself decides what it takes from them. */
-    bool isRecognisedState (const juce::MemoryBlock& block)
+    /** True for bytes that the core takes its parameters from: this plug-in's state tree, carrying as an
+        integer the version the core writes itself. The processor decides what it takes from other trees. */
+    bool holdsLoadableParameters (const juce::MemoryBlock& block, const juce::var& writtenVersion)
     {
         if (! quorvelle::StateChunkValidator::isWellFormed (block.getData(), block.getSize()))
             return false;
 
-        return juce::ValueTree::readFromData (block.getData(), block.getSize()).hasType (quorvelle::QuorvelleCore::stateType);
+        const auto tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
+        const auto& version = tree.getProperty (quorvelle::QuorvelleCore::stateVersionProperty);
+
+        return tree.hasType (quorvelle::QuorvelleCore::stateType) && (version.isInt() || version.isInt64())
+            && static_cast<juce::int64> (version) == static_cast<juce::int64> (writtenVersion);
     }
 
     uint64_t packSize (uint32_t width, uint32_t height) noexcept
@@ -426,11 +431,14 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
     if (processor == nullptr || ! ClapStateStreams::readAll (stream, block) || block.isEmpty())
         return false;
 
-    const auto recognised = isRecognisedState (block);
     deliverHostValues();
+    bool parametersLoaded = false;
 
-    onMessageThread ([this, &block]
+    onMessageThread ([this, &block, &parametersLoaded]
                      {
+                         const auto writtenVersion = processor->getCore().getStateTree().getProperty (quorvelle::QuorvelleCore::stateVersionProperty);
+                         parametersLoaded = holdsLoadableParameters (block, writtenVersion);
+
                          parameters->setReportingSuspended (true);
                          processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
                          parameters->setReportingSuspended (false);
@@ -440,7 +448,7 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (&host, CLAP_PARAM_RESCAN_VALUES);
 
-    return recognised;
+    return parametersLoaded;
 }
 
 uint32_t ClapPluginInstance::getLatency() const noexcept

@@ -1,9 +1,18 @@
 #include "SettingsTestKit.h"
 
+#include "platform/UntrustedInput.h"
 #include "settings/EngineModeSettings.h"
+
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace pellingworth::ui::settings;
@@ -269,4 +278,107 @@ TEST_F (EngineModeFileTest, PingPongListenerStopsAfterTenRepeats)
     // The dropped request leaves nothing behind: the next change starts a fresh round.
     settings.setMode (Live);
     EXPECT_EQ (calls, 22);
+}
+
+// A FIFO in the file's place would block whoever opens it for reading until a writer comes.
+TEST_F (EngineModeFileTest, FifoInPlaceOfTheFileIsNeverOpened)
+{
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    const auto path = file.getFullPathName();
+    ASSERT_EQ (mkfifo (path.toRawUTF8(), 0600), 0);
+
+    // Opening the writing end without blocking succeeds only while a reader holds the other end: then a
+    // reader is stuck in there, and opening and closing lets it go with nothing to read.
+    std::atomic<bool> stop { false };
+    std::atomic<bool> readerWasBlocked { false };
+    std::thread watchdog ([&] {
+        while (! stop.load())
+        {
+            if (const auto fd = open (path.toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            {
+                readerWasBlocked = true;
+                close (fd);
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
+
+    auto& settings = openStore();
+    settings.reload();
+    pumpMessages (kFewPollsMs);
+    EXPECT_EQ (settings.getMode(), Production);
+
+    store.reset();
+    stop = true;
+    watchdog.join();
+    EXPECT_FALSE (readerWasBlocked.load());
+    EXPECT_TRUE (heard.empty());
+}
+
+TEST_F (EngineModeFileTest, WriteOnAFullDiskKeepsTheStoredModeInTheFile)
+{
+    constexpr rlim_t kRoomOnDisk = 10; // bytes: less than the file
+
+    const juce::String stored (R"({"engineMode":"mix","revision":7})");
+    writeAsAnotherProgram (file, stored);
+    auto& settings = openStore();
+
+    {
+        const quorvelle_test::FileSizeLimit fullDisk (kRoomOnDisk);
+        settings.setMode (Mastering);
+    }
+
+    EXPECT_EQ (file.loadFileAsString(), stored);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    // The change stands in memory, as for any failed write.
+    EXPECT_EQ (settings.getMode(), Mastering);
+    EXPECT_EQ (heard, std::vector<EngineMode> { Mastering });
+}
+
+// Two plug-ins (each with its own store) change the mode in turn while a third reads the file: every
+// read finds one of the complete texts, never no file, an empty one or part of one.
+TEST_F (EngineModeFileTest, ReadersNeverSeeTheFileMissingOrPartWrittenWhileOthersWrite)
+{
+    constexpr int kChangesPerWriter = 150;
+    constexpr std::size_t kMaxReadBytes = 4096;
+
+    EngineModeSettings first (file);
+    EngineModeSettings second (file);
+    first.setMode (Live);
+
+    std::atomic<int> writersLeft { 2 };
+    const auto writeInTurn = [&writersLeft] (EngineModeSettings& settings, int modeA, int modeB)
+    {
+        for (int i = 0; i < kChangesPerWriter; ++i)
+            settings.setMode (i % 2 == 0 ? modeA : modeB);
+
+        --writersLeft;
+    };
+
+    std::thread writerA (writeInTurn, std::ref (first), Mastering, Live);
+    std::thread writerB (writeInTurn, std::ref (second), MixBus, Production);
+
+    int reads = 0;
+    juce::StringArray damaged;
+
+    while (writersLeft.load() > 0)
+    {
+        // Read to the end of what was opened, as the plug-ins' reader does (JUCE's loadFileAsString stops
+        // at the size the name has now, which may be another file's).
+        ++reads;
+        const auto bytes = pellingworth::platform::UntrustedInput::readBoundedFile (file, kMaxReadBytes);
+        const auto text = bytes.has_value() ? bytes->toString() : juce::String();
+        const auto parsed = parseJson (text);
+
+        if (! parsed.hasProperty ("engineMode") || ! parsed.hasProperty ("revision"))
+            damaged.add (text.isEmpty() ? juce::String ("<missing or empty>") : text);
+    }
+
+    writerA.join();
+    writerB.join();
+
+    EXPECT_GT (reads, 0);
+    EXPECT_TRUE (damaged.isEmpty()) << damaged.size() << " of " << reads << " reads, first: " << damaged[0];
 }

@@ -1,6 +1,7 @@
 #include "SettingsTestKit.h"
 
 #include "settings/SettingsScopeManager.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,13 @@ juce::String propertiesFileWithScope (const juce::String& value)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"settings_scope\" val=\"" + value
          + "\"/>\n</PROPERTIES>\n";
+}
+
+/** A scope file as another of the maker's plug-ins leaves it: the scope and a key of its own. */
+juce::String propertiesFileWithScopeAndTheme (const juce::String& scope, const juce::String& theme)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"settings_scope\" val=\"" + scope
+         + "\"/>\n  <VALUE name=\"theme\" val=\"" + theme + "\"/>\n</PROPERTIES>\n";
 }
 
 /** A fresh manager per test on the shared scope file, counting notifications. */
@@ -300,4 +308,46 @@ TEST_F (SettingsScopeTest, OptionsDepositedAfterCreationDoNotReachThatInstance)
     SettingsScopeManager::setOptionsOverride (other);
     EXPECT_EQ (SettingsScopeManager::getInstance()->getScopeFile().getFileName(), "Elsewhere.corvadyn-scope");
     SettingsScopeManager::clearOptionsOverride();
+}
+
+TEST_F (SettingsScopeTest, ACopyThatFailedToSaveNeverOverwritesANewerFile)
+{
+    constexpr rlim_t kRoomOnDisk = 16; // bytes: less than the file
+
+    const auto first = propertiesFileWithScopeAndTheme ("0", "dark");
+    writeAsAnotherProgram (scopeFile(), first);
+    auto& manager = openManager();
+
+    manager.setScope (1);
+    {
+        const quorvelle_test::FileSizeLimit fullDisk (kRoomOnDisk);
+        manager.save();
+    }
+    EXPECT_EQ (scopeFile().loadFileAsString(), first);
+
+    // Another plug-in writes its newer choice; neither re-reading nor closing may put the old copy back.
+    const auto newer = propertiesFileWithScopeAndTheme ("0", "light");
+    writeAsAnotherProgram (scopeFile(), newer);
+    manager.reload();
+    EXPECT_EQ (manager.getScope(), 0);
+    EXPECT_EQ (scopeFile().loadFileAsString(), newer);
+
+    pumpMessages (kMorePollsMs);
+    SettingsScopeManager::deleteInstance();
+    EXPECT_EQ (scopeFile().loadFileAsString(), newer);
+}
+
+TEST_F (SettingsScopeTest, SaveKeepsWhatAnotherPlugInWroteSinceTheLastRead)
+{
+    writeAsAnotherProgram (scopeFile(), propertiesFileWithScopeAndTheme ("0", "dark"));
+    auto& manager = openManager();
+
+    // Written before the next poll has read it.
+    writeAsAnotherProgram (scopeFile(), propertiesFileWithScopeAndTheme ("0", "light"));
+    manager.setScope (1);
+    manager.save();
+
+    juce::PropertiesFile stored (scopeFile(), SettingsScopeManager::defaultOptions());
+    EXPECT_EQ (stored.getValue ("settings_scope"), "1");
+    EXPECT_EQ (stored.getValue ("theme"), "light");
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/SupportDiagnosticsPanel.h"
 
+#include "platform/SafeFileWriter.h"
 #include "platform/UserFolders.h"
 #include "ui/chrome/MakerLogoSvg.h"
 #include "ui/controls/DiagnosticsReport.h"
@@ -151,8 +152,9 @@ void SupportDiagnosticsPanel::doSaveDiagnostics()
 
     // The completion keeps its own copy of the text, never the panel, which may be gone by then.
     services.fileDialogs.choose (request, [text = buildDiagnosticsReport (info, now)] (const juce::File& chosen) {
+        // A write that fails (a full disk) leaves the file the user chose as it was.
         if (chosen != juce::File())
-            chosen.replaceWithText (text, false, false, "\r\n");
+            platform::SafeFileWriter::replaceWithText (chosen, text);
     });
 }
 

@@ -4,6 +4,8 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include <cstring>
+
 namespace
 {
 using namespace Steinberg;
@@ -51,6 +53,80 @@ public:
     juce::MemoryBlock bytes;
 };
 
+/** A host's stream over a saved chunk that hands out at most a few bytes per read, as some hosts do. */
+class ChunkStream final : public IBStream,
+                          public ISizeableStream
+{
+public:
+    ChunkStream (const juce::MemoryBlock& chunkToRead, int maxBytesPerReadToUse)
+        : chunk (chunkToRead), maxBytesPerRead (maxBytesPerReadToUse) {}
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, ISizeableStream::iid))
+            *obj = static_cast<ISizeableStream*> (this);
+        else if (FUnknownPrivate::iidEqual (iid, IBStream::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            *obj = static_cast<IBStream*> (this);
+        else
+            *obj = nullptr;
+
+        return *obj != nullptr ? kResultOk : kNoInterface;
+    }
+
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const auto count = juce::jmin (static_cast<int64> (juce::jmax (numBytes, 0)),
+                                       static_cast<int64> (maxBytesPerRead),
+                                       static_cast<int64> (chunk.getSize()) - position);
+        std::memcpy (buffer, static_cast<const char*> (chunk.getData()) + position, static_cast<size_t> (count));
+        position += count;
+
+        if (numBytesRead != nullptr)
+            *numBytesRead = static_cast<int32> (count);
+
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API write (void*, int32, int32*) override { return kNotImplemented; }
+
+    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
+    {
+        if (mode != kIBSeekSet || pos < 0 || pos > static_cast<int64> (chunk.getSize()))
+            return kResultFalse;
+
+        position = pos;
+
+        if (result != nullptr)
+            *result = position;
+
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API tell (int64* pos) override
+    {
+        if (pos != nullptr)
+            *pos = position;
+
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API getStreamSize (int64& size) override
+    {
+        size = static_cast<int64> (chunk.getSize());
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API setStreamSize (int64) override { return kNotImplemented; }
+
+private:
+    const juce::MemoryBlock& chunk;
+    const int maxBytesPerRead;
+    int64 position = 0;
+};
+
 /** The plug-in's IComponent, reached through JUCE's hosting. */
 struct ComponentFinder final : juce::ExtensionsVisitor
 {
@@ -84,7 +160,7 @@ struct Queried
 };
 } // namespace
 
-juce::ValueTree Vst3Direct::componentState (juce::AudioPluginInstance& plugin)
+juce::MemoryBlock Vst3Direct::componentChunk (juce::AudioPluginInstance& plugin)
 {
     ComponentFinder finder;
     plugin.getExtensions (finder);
@@ -93,8 +169,22 @@ juce::ValueTree Vst3Direct::componentState (juce::AudioPluginInstance& plugin)
     if (finder.component == nullptr || finder.component->getState (&stream) != kResultOk)
         return {};
 
+    return stream.bytes;
+}
+
+juce::ValueTree Vst3Direct::componentState (juce::AudioPluginInstance& plugin)
+{
     // The wrapper appends data of its own after the plug-in's tree; reading one tree leaves it be.
-    return juce::ValueTree::readFromData (stream.bytes.getData(), stream.bytes.getSize());
+    const auto chunk = componentChunk (plugin);
+    return juce::ValueTree::readFromData (chunk.getData(), chunk.getSize());
+}
+
+bool Vst3Direct::setComponentChunk (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& chunk, int maxBytesPerRead)
+{
+    ComponentFinder finder;
+    plugin.getExtensions (finder);
+    ChunkStream stream (chunk, maxBytesPerRead);
+    return finder.component != nullptr && finder.component->setState (&stream) == kResultTrue;
 }
 
 std::vector<juce::String> Vst3Direct::programNames (juce::AudioPluginInstance& plugin)

@@ -1,6 +1,7 @@
 #include "SupportTestFacts.h"
 
 #include "support/FixedClock.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedTemporaryFolder.h"
 #include "support/InMemoryClipboard.h"
 #include "support/RecordingLinkOpener.h"
@@ -247,6 +248,29 @@ TEST (SupportDiagnosticsPanel, SaveWritesTheReportOfTheClickWithWindowsLineEnds)
     ASSERT_TRUE (again.dialogs.answer (juce::File()));
     EXPECT_FALSE (cancelledName.exists());
     EXPECT_EQ (target.getFile().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST (SupportDiagnosticsPanel, SaveOnAFullDiskLeavesTheChosenFileAsItWas)
+{
+    constexpr rlim_t kRoomOnDisk = 64; // bytes: less than the report
+
+    quorvelle_test::ScopedTemporaryFolder target ("quorvelle-full-disk");
+    const auto chosen = target.getFile().getChildFile ("report.txt");
+    const juce::String previous ("The report saved last week.\r\n");
+    ASSERT_TRUE (chosen.replaceWithText (previous));
+
+    Fakes fakes;
+    Panel panel (fixedFacts(), fakes.services());
+    panel.setSize (1672, 941);
+    click (panel.getButton (Panel::saveDiagnostics));
+
+    {
+        const quorvelle_test::FileSizeLimit fullDisk (kRoomOnDisk);
+        ASSERT_TRUE (fakes.dialogs.answer (chosen));
+    }
+
+    EXPECT_EQ (chosen.loadFileAsString(), previous);
+    EXPECT_EQ (target.getFile().getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file left behind";
 }
 
 TEST (SupportDiagnosticsPanel, RendersAtTwoSizes)
