@@ -587,3 +587,38 @@ TEST (ClapPlugin, TheLastValueOfABlockIsTheValueHeldAfterIt)
     EXPECT_NEAR (last, -19.0, 1.0e-4);
     EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -19.0, 1.0e-4);
 }
+
+// The partner's gesture begins with a call into the host; a block that moves lane 1 right then must win.
+TEST (ClapPlugin, AMirrorsOwnWriteNeverLeads)
+{
+    TestHost host;
+    PluginInstance instance (host);
+    ASSERT_TRUE (instance.activate (48000.0, 512));
+    std::vector<float> left (64, 0.0f), right (64, 0.0f);
+
+    InputEvents apart;
+    apart.addValue (idOf (q::ParamIndex::link), 0.0);
+    apart.addValue (idOf (q::ParamIndex::humLevel1), -20.0);
+    apart.addValue (idOf (q::ParamIndex::link), 1.0); // lane 2 follows on the main thread
+    ASSERT_EQ (instance.process (left, right, &apart), CLAP_PROCESS_CONTINUE);
+
+    bool moved = false;
+    host.onFlushRequested = [&]
+    {
+        if (moved)
+            return;
+
+        moved = true;
+        InputEvents automation;
+        automation.addValue (idOf (q::ParamIndex::humLevel1), -5.0);
+        instance.process (left, right, &automation);
+    };
+
+    host.pumpFor (200);
+    host.onFlushRequested = nullptr;
+    host.pumpFor (100);
+
+    ASSERT_TRUE (moved);
+    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel1)), -5.0, 1.0e-4);
+    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -5.0, 1.0e-4);
+}
