@@ -550,20 +550,31 @@ TEST (ClapPlugin, AStateSavedRightAfterHostValuesHoldsLinkedPairsEqual)
     }
 }
 
-// Within one block, the last value event of each parameter is the value it holds (and plays) afterwards.
-TEST (ClapPlugin, TheLastValueOfABlockIsTheValueHeldAfterIt)
+/** An instance that got one block in which lane 1 moved to -20 dB unlinked and then the link was switched on:
+    lane 2 follows on the main thread, as a gesture of the plug-in's own. */
+class LinkSwitchedOnAfterLaneOneMoved : public ::testing::Test
 {
-    TestHost host;
-    PluginInstance instance (host);
-    ASSERT_TRUE (instance.activate (48000.0, 512));
-    std::vector<float> left (64, 0.0f), right (64, 0.0f);
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (instance.activate (48000.0, 512));
+        InputEvents apart;
+        apart.addValue (idOf (q::ParamIndex::link), 0.0);
+        apart.addValue (idOf (q::ParamIndex::humLevel1), -20.0);
+        apart.addValue (idOf (q::ParamIndex::link), 1.0);
+        ASSERT_EQ (instance.process (left, right, &apart), CLAP_PROCESS_CONTINUE);
+    }
 
-    InputEvents apart;
-    apart.addValue (idOf (q::ParamIndex::link), 0.0);
-    apart.addValue (idOf (q::ParamIndex::humLevel1), -20.0);
-    apart.addValue (idOf (q::ParamIndex::link), 1.0);
-    ASSERT_EQ (instance.process (left, right, &apart), CLAP_PROCESS_CONTINUE);
-    host.pumpFor (100); // the link switched on: lane 2 follows on the main thread, its events wait
+    TestHost host;
+    PluginInstance instance { host };
+    std::vector<float> left = std::vector<float> (64, 0.0f);
+    std::vector<float> right = std::vector<float> (64, 0.0f);
+};
+
+// Within one block, the last value event of each parameter is the value it holds (and plays) afterwards.
+TEST_F (LinkSwitchedOnAfterLaneOneMoved, TheLastValueOfABlockIsTheValueHeldAfterIt)
+{
+    host.pumpFor (100); // lane 2 has followed; its events wait for the next block
 
     InputEvents next;
     next.addValue (idOf (q::ParamIndex::humLevel1), -19.0);
@@ -589,19 +600,8 @@ TEST (ClapPlugin, TheLastValueOfABlockIsTheValueHeldAfterIt)
 }
 
 // The partner's gesture begins with a call into the host; a block that moves lane 1 right then must win.
-TEST (ClapPlugin, AMirrorsOwnWriteNeverLeads)
+TEST_F (LinkSwitchedOnAfterLaneOneMoved, AMirrorsOwnWriteNeverLeads)
 {
-    TestHost host;
-    PluginInstance instance (host);
-    ASSERT_TRUE (instance.activate (48000.0, 512));
-    std::vector<float> left (64, 0.0f), right (64, 0.0f);
-
-    InputEvents apart;
-    apart.addValue (idOf (q::ParamIndex::link), 0.0);
-    apart.addValue (idOf (q::ParamIndex::humLevel1), -20.0);
-    apart.addValue (idOf (q::ParamIndex::link), 1.0); // lane 2 follows on the main thread
-    ASSERT_EQ (instance.process (left, right, &apart), CLAP_PROCESS_CONTINUE);
-
     bool moved = false;
     host.onFlushRequested = [&]
     {
