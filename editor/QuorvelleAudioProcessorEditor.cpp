@@ -92,22 +92,6 @@ constexpr const char* kListenedIds[] { "link", "msMode", "inGainLink", "outGainL
 
 constexpr float kAlphaUnavailable = 97.0f / 255.0f;
 
-// The gain pairs the window keeps equal while their link is on.
-struct GainPair
-{
-    pellingworth::quorvelle::ParameterChangeInbox::Pair pair;
-    pellingworth::quorvelle::ParamIndex link;
-    pellingworth::quorvelle::ParamIndex first;
-    pellingworth::quorvelle::ParamIndex second;
-};
-
-constexpr GainPair kGainPairs[] {
-    { pellingworth::quorvelle::ParameterChangeInbox::Pair::input, pellingworth::quorvelle::ParamIndex::inGainLink,
-      pellingworth::quorvelle::ParamIndex::inGain1, pellingworth::quorvelle::ParamIndex::inGain2 },
-    { pellingworth::quorvelle::ParameterChangeInbox::Pair::output, pellingworth::quorvelle::ParamIndex::outGainLink,
-      pellingworth::quorvelle::ParamIndex::outGain1, pellingworth::quorvelle::ParamIndex::outGain2 },
-};
-
 bool isRoutingMarkId (const juce::String& id)
 {
     return id == "link" || id == "msMode";
@@ -357,6 +341,8 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
 
 QuorvelleAudioProcessorEditor::~QuorvelleAudioProcessorEditor()
 {
+    // A knob dragged while the window closes ends its gesture while its attachment still exists.
+    pellingworth::ui_pro::controls::KnobControl::endDragsWithin (*this);
     commandController.detach();
     stopTimer();
     processor.setAnalysersEnabled (false);
@@ -633,7 +619,6 @@ void QuorvelleAudioProcessorEditor::bindKnob (const char* parameterId, pellingwo
         if (slot == nullptr)
             return;
 
-        const juce::ScopedValueSetter<bool> suppress { suppressGainLink, true };
         const auto defaultValue = parameter->getDefaultValue();
         const bool changes = parameter->getValue() != defaultValue;
         slot->setValueAsCompleteGesture (parameter->convertFrom0to1 (defaultValue));
@@ -646,7 +631,6 @@ void QuorvelleAudioProcessorEditor::bindKnob (const char* parameterId, pellingwo
         resized();
         repaint();
         commandController.refreshCommandState();
-        parameterInbox.dropMirrorRequests();
     };
 
     slot->sendInitialUpdate();
@@ -671,41 +655,18 @@ void QuorvelleAudioProcessorEditor::showAsUnavailable (juce::Component& componen
 
 void QuorvelleAudioProcessorEditor::parameterChanged (const juce::String& parameterId, float)
 {
-    using Inbox = pellingworth::quorvelle::ParameterChangeInbox;
     const bool clearsUndoMark = ! isRoutingMarkId (parameterId);
     const bool changesRouting = ! isGainValueId (parameterId);
     const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
 
-    // Maybe a host's audio or automation thread holding the framework's listener locks: only atomics here,
-    // and even on the message thread the gain link waits until the callbacks are over.
+    // Maybe a host's audio or automation thread holding the framework's listener locks: only atomics here.
+    // The core keeps the gain pairs linked, with the window open or closed.
     if (clearsUndoMark)
     {
         if (onMessageThread && ! applyingUndoRedo)
             undoMark = false;
         else if (! onMessageThread)
             parameterInbox.noteUndoMarkCleared();
-    }
-
-    const auto& core = processor.getCore();
-    const bool gainLinkHeld = onMessageThread && suppressGainLink;
-
-    if (! core.isReplacingParameters() && ! gainLinkHeld)
-    {
-        const auto generation = core.getReplacementGeneration();
-        const auto request = [&] (const GainPair& pair, pellingworth::quorvelle::ParamIndex changed, Inbox::Direction direction)
-        { parameterInbox.requestMirror (pair.pair, direction, generation, core.isUserChange (changed)); };
-        const auto is = [&parameterId] (pellingworth::quorvelle::ParamIndex candidate)
-        { return parameterId == pellingworth::quorvelle::parameterId (candidate); };
-
-        for (const auto& pair : kGainPairs)
-        {
-            if (is (pair.link))
-                request (pair, pair.link, Inbox::Direction::firstToSecond);
-            else if (is (pair.first))
-                request (pair, pair.first, Inbox::Direction::firstToSecond);
-            else if (is (pair.second))
-                request (pair, pair.second, Inbox::Direction::secondToFirst);
-        }
     }
 
     if (changesRouting)
@@ -717,27 +678,10 @@ void QuorvelleAudioProcessorEditor::parameterChanged (const juce::String& parame
 
 void QuorvelleAudioProcessorEditor::applyPendingParameterChanges()
 {
-    using Inbox = pellingworth::quorvelle::ParameterChangeInbox;
     const auto taken = parameterInbox.take();
 
     if (taken.undoMarkCleared)
         undoMark = false;
-
-    if (! suppressGainLink)
-    {
-        for (const auto& pair : kGainPairs)
-        {
-            const auto& request = pair.pair == Inbox::Pair::input ? taken.input : taken.output;
-
-            if (request.direction == Inbox::Direction::none)
-                continue;
-
-            // The core refuses a request from before the last state replacement: its values are gone.
-            const bool forward = request.direction == Inbox::Direction::firstToSecond;
-            processor.getCore().mirrorLinkedValue (pair.link, forward ? pair.first : pair.second, forward ? pair.second : pair.first,
-                                                   request.byUser, request.generation);
-        }
-    }
 
     if (taken.routingChanged)
     {
@@ -789,10 +733,9 @@ void QuorvelleAudioProcessorEditor::performUndoRedo (bool redo)
     const bool mark = redo ? redoMark : undoMark;
 
     {
-        // Neither the core's lane link nor the gain link may answer the restored values with changes of
-        // their own: those would be recorded as a new step and drop the redo history.
+        // No link may answer the restored values with changes of its own: those would be recorded as a new
+        // step and drop the redo history.
         const pellingworth::quorvelle::QuorvelleCore::ReplacingScope replacing { processor.getCore() };
-        const juce::ScopedValueSetter<bool> suppress { suppressGainLink, true };
 
         {
             const juce::ScopedValueSetter<bool> applying { applyingUndoRedo, true };
@@ -816,7 +759,6 @@ void QuorvelleAudioProcessorEditor::performUndoRedo (bool redo)
         }
     }
 
-    parameterInbox.dropMirrorRequests();
     refreshAfterStateChange();
 }
 
@@ -864,7 +806,7 @@ void QuorvelleAudioProcessorEditor::pasteStateFromClipboard()
     bool pasted = false;
     {
         // The incoming tree holds both gains as stored; the gain link must not copy one over the other.
-        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        const pellingworth::quorvelle::LinkedValues::GainLinksHeld holdGainLink { processor.getCore().getLinkedValues() };
         pasted = stateCommands.pasteStateFromClipboard();
     }
 
@@ -880,7 +822,7 @@ void QuorvelleAudioProcessorEditor::switchABSlot (pellingworth::ui_pro::controls
 {
     bool switched = false;
     {
-        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        const pellingworth::quorvelle::LinkedValues::GainLinksHeld holdGainLink { processor.getCore().getLinkedValues() };
         switched = stateCommands.switchABSlot (slot);
     }
 
@@ -898,7 +840,7 @@ void QuorvelleAudioProcessorEditor::switchABSlot (pellingworth::ui_pro::controls
 void QuorvelleAudioProcessorEditor::resetToInit()
 {
     {
-        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        const pellingworth::quorvelle::LinkedValues::GainLinksHeld holdGainLink { processor.getCore().getLinkedValues() };
         stateCommands.resetToInit();
     }
 
@@ -977,7 +919,7 @@ bool QuorvelleAudioProcessorEditor::resetControlToDefault (const juce::MouseEven
         processor.getUndoManager().beginNewTransaction (resetTransactionName (displayName));
 
         {
-            const juce::ScopedValueSetter<bool> suppress { suppressGainLink, true };
+            const pellingworth::quorvelle::LinkedValues::GainLinksHeld holdGainLink { processor.getCore().getLinkedValues() };
             parameter->beginChangeGesture();
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
             parameter->endChangeGesture();
@@ -987,8 +929,6 @@ bool QuorvelleAudioProcessorEditor::resetControlToDefault (const juce::MouseEven
             repaint();
             commandController.refreshCommandState();
         }
-
-        parameterInbox.dropMirrorRequests();
     }
 
     return true;
@@ -1002,7 +942,7 @@ void QuorvelleAudioProcessorEditor::connectPresetCommands()
     presetCommands.resetToInit = [this] { resetToInit(); };
     presetCommands.whileChangingParameters = [this] (const std::function<void()>& change) {
         // Presets carry both lanes' gains as they are; the gain link must not copy one over the other.
-        const juce::ScopedValueSetter<bool> holdGainLink (suppressGainLink, true);
+        const pellingworth::quorvelle::LinkedValues::GainLinksHeld holdGainLink { processor.getCore().getLinkedValues() };
         change();
     };
     presetCommands.onFactoryPresetApplied = [this] {

@@ -227,8 +227,6 @@ private:
     bool undoMark = false;
     bool redoMark = false;
     bool applyingUndoRedo = false;
-    // Set while a reset or a whole-state replacement runs: the gain link must not mirror its values.
-    bool suppressGainLink = false;
 
     // Copy, paste, the A/B slots and Init; the slots outlive the window in the processor's window memory.
     pellingworth::quorvelle::StateCommands stateCommands;

@@ -4,26 +4,12 @@
 #include "engine/dsp/FloatSafety.h"
 
 #include <cmath>
-#include <optional>
 #include <random>
 
 namespace pellingworth::quorvelle
 {
 namespace
 {
-    constexpr float kMirrorTolerance = 0.00001f;
-    constexpr int kMirrorPollMs = 20;
-
-    // pendingMirrors: four bits per lane pair, which lane leads and whether the user moved it.
-    constexpr uint32_t kPairWaiting = 1u;
-    constexpr uint32_t kPairFromLaneTwo = 2u;
-    constexpr uint32_t kPairByUser = 4u;
-    constexpr uint32_t kPairBits = 4u;
-    constexpr uint32_t kPairMask = (1u << kPairBits) - 1u;
-    static_assert (kPairBits * kNumLanePairs <= 32, "the mirror requests fit one word");
-
-    constexpr uint32_t pairShift (size_t row) noexcept { return static_cast<uint32_t> (row) * kPairBits; }
-
     bool sameValue (float a, float b) noexcept
     {
         return a == b || (std::isnan (a) && std::isnan (b));
@@ -35,6 +21,16 @@ namespace
     float gainForDecibels (float clampedDb) noexcept
     {
         return clampedDb > kSilenceFloorDb ? std::pow (10.0f, 0.05f * clampedDb) : 0.0f;
+    }
+
+    LinkedValues::Parameters findParameters (const juce::AudioProcessorValueTreeState& state)
+    {
+        LinkedValues::Parameters found {};
+
+        for (size_t i = 0; i < found.size(); ++i)
+            found[i] = state.getParameter (kParameterIds[i]);
+
+        return found;
     }
 
     uint32_t randomSeed()
@@ -90,28 +86,20 @@ QuorvelleCore::QuorvelleCore (juce::AudioProcessor& owner)
       // No undo manager here: the container would record every value it copies into its tree, host
       // automation included. The recorder puts only the user's changes into the history.
       parameters (owner, nullptr, "Parameters", createParameterLayout()),
-      recorder (parameters, undoManager)
+      parameterObjects (findParameters (parameters)),
+      recorder (parameters, undoManager),
+      links (parameterObjects, cache, recorder)
 {
-    for (size_t i = 0; i < parameterObjects.size(); ++i)
-        parameterObjects[i] = parameters.getParameter (kParameterIds[i]);
-
     defaultState = parameters.copyState();
     addListeners();
     syncCachedParameters();
     masterSeed.store (randomSeed(), std::memory_order_relaxed);
-    mirrorPump.startTimer (kMirrorPollMs);
     constructionLock.reset();
 }
 
 QuorvelleCore::~QuorvelleCore()
 {
-    {
-        // A host may delete the plug-in off the message thread: no mirror may start while the core goes.
-        const auto messageThreadHeldOff = lockMessageThreadFromElsewhere();
-        mirrorPump.stopTimer();
-        mirrorPump.cancelPendingUpdate();
-    }
-
+    // The linked values go after this on any thread, waiting only for a write in progress on the message thread.
     removeListeners();
 }
 
@@ -136,7 +124,6 @@ void QuorvelleCore::parameterChanged (const juce::String& parameterId, float new
         return;
 
     const auto changed = static_cast<ParamIndex> (index);
-    cache.store (changed, newValue);
 
     // Only atomics from here on: this may be an audio thread, inside the framework's listener locks.
     const bool byUser = recorder.isUserChange (changed);
@@ -144,128 +131,7 @@ void QuorvelleCore::parameterChanged (const juce::String& parameterId, float new
     if (byUser)
         recorder.record (changed, newValue);
 
-    if (changed == ParamIndex::link)
-    {
-        // Link turned on: every lane 2 takes lane 1's value, unless a later change of its pair says otherwise.
-        if (newValue >= 0.5f)
-            for (size_t row = 0; row < kLanePairs.size(); ++row)
-                requestMirror (row, kPairWaiting | (byUser ? kPairByUser : 0u));
-
-        return;
-    }
-
-    if (cache.getBool (ParamIndex::link))
-        requestLaneMirror (changed, newValue, byUser);
-}
-
-void QuorvelleCore::requestLaneMirror (ParamIndex changed, float plainValue, bool byUser) noexcept
-{
-    for (size_t row = 0; row < kLanePairs.size(); ++row)
-    {
-        const auto& pair = kLanePairs[row];
-
-        if (pair.lane1 != changed && pair.lane2 != changed)
-            continue;
-
-        const auto partner = pair.lane1 == changed ? pair.lane2 : pair.lane1;
-        auto* partnerParameter = parameterAt (partner);
-
-        // The listener may hear any value; the partner takes only a finite one, brought into its range.
-        if (partnerParameter == nullptr || ! std::isfinite (plainValue))
-            return;
-
-        const auto& range = partnerParameter->getNormalisableRange();
-        const auto partnerValue = juce::jlimit (range.start, range.end, plainValue);
-
-        // The next block already plays the pair as one; the parameter follows on the message thread.
-        cache.store (partner, partnerValue);
-
-        // A partner that already holds the value (the echo of a mirror) needs nothing.
-        if (std::abs (partnerParameter->getValue() - partnerParameter->convertTo0to1 (partnerValue)) <= kMirrorTolerance)
-            return;
-
-        requestMirror (row, kPairWaiting | (pair.lane2 == changed ? kPairFromLaneTwo : 0u) | (byUser ? kPairByUser : 0u));
-        return;
-    }
-}
-
-void QuorvelleCore::requestMirror (size_t row, uint32_t request) noexcept
-{
-    const auto shift = pairShift (row);
-    auto current = pendingMirrors.load (std::memory_order_relaxed);
-
-    // The pair's latest change decides which lane leads.
-    while (! pendingMirrors.compare_exchange_weak (current, (current & ~(kPairMask << shift)) | (request << shift),
-                                                  std::memory_order_release, std::memory_order_relaxed))
-    {
-    }
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        mirrorPump.triggerAsyncUpdate();
-}
-
-void QuorvelleCore::applyPendingMirrors()
-{
-    if (pendingMirrors.load (std::memory_order_relaxed) == 0)
-        return;
-
-    // A restore holding the guard drops the waiting mirrors when it ends; its values are the ones that count.
-    const std::unique_lock<std::recursive_mutex> guard (stateWriteGuard, std::try_to_lock);
-
-    if (! guard.owns_lock() || isReplacingParameters())
-        return;
-
-    const auto pending = pendingMirrors.exchange (0, std::memory_order_acquire);
-
-    for (size_t row = 0; row < kLanePairs.size(); ++row)
-    {
-        const auto request = (pending >> pairShift (row)) & kPairMask;
-
-        if ((request & kPairWaiting) == 0)
-            continue;
-
-        const auto& pair = kLanePairs[row];
-        const bool fromLaneTwo = (request & kPairFromLaneTwo) != 0;
-        mirrorUnderLink (ParamIndex::link, fromLaneTwo ? pair.lane2 : pair.lane1, fromLaneTwo ? pair.lane1 : pair.lane2,
-                         (request & kPairByUser) != 0);
-    }
-}
-
-bool QuorvelleCore::mirrorLinkedValue (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser, uint32_t generation)
-{
-    const std::unique_lock<std::recursive_mutex> guard (stateWriteGuard, std::try_to_lock);
-
-    if (! guard.owns_lock() || isReplacingParameters() || generation != getReplacementGeneration())
-        return false;
-
-    return mirrorUnderLink (link, source, target, byUser);
-}
-
-bool QuorvelleCore::mirrorUnderLink (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser)
-{
-    const auto* linkParameter = parameterAt (link);
-    const auto* sourceParameter = parameterAt (source);
-    auto* targetParameter = parameterAt (target);
-
-    if (linkParameter == nullptr || sourceParameter == nullptr || targetParameter == nullptr || linkParameter->getValue() < 0.5f)
-        return false;
-
-    const auto value = targetParameter->convertTo0to1 (sourceParameter->convertFrom0to1 (sourceParameter->getValue()));
-
-    if (std::abs (targetParameter->getValue() - value) <= kMirrorTolerance)
-        return false;
-
-    // A gesture of its own, so a host records the follower as it would a knob; a follower of the host's
-    // change is the plug-in's doing, not the user's, and stays out of the undo history.
-    std::optional<UserEditRecorder::NotTheUser> notTheUser;
-
-    if (! byUser)
-        notTheUser.emplace (recorder);
-
-    targetParameter->beginChangeGesture();
-    targetParameter->setValueNotifyingHost (value);
-    targetParameter->endChangeGesture();
-    return true;
+    links.heard (changed, newValue, byUser);
 }
 
 int QuorvelleCore::takeHostValue (int parameterIndex, float plainValue) noexcept
@@ -273,23 +139,7 @@ int QuorvelleCore::takeHostValue (int parameterIndex, float plainValue) noexcept
     if (parameterIndex < 0 || parameterIndex >= kNumParameters)
         return -1;
 
-    const auto changed = static_cast<ParamIndex> (parameterIndex);
-    cache.store (changed, plainValue);
-
-    if (changed == ParamIndex::link || ! cache.getBool (ParamIndex::link))
-        return -1;
-
-    for (const auto& pair : kLanePairs)
-    {
-        if (pair.lane1 == changed || pair.lane2 == changed)
-        {
-            const auto partner = pair.lane1 == changed ? pair.lane2 : pair.lane1;
-            cache.store (partner, plainValue);
-            return static_cast<int> (partner);
-        }
-    }
-
-    return -1;
+    return links.followHostValue (static_cast<ParamIndex> (parameterIndex), plainValue);
 }
 
 void QuorvelleCore::syncCachedParameters() noexcept
@@ -332,28 +182,24 @@ void QuorvelleCore::replaceParameterTree (const juce::ValueTree& newParameters)
 }
 
 QuorvelleCore::ReplacingScope::ReplacingScope (QuorvelleCore& owner)
-    : core (owner), writeLock (owner.stateWriteGuard)
+    : core (owner), writeLock (owner.links.writeGuard())
 {
-    if (core.replacingDepth.fetch_add (1, std::memory_order_acq_rel) == 0)
-    {
+    if (core.replacingDepth++ == 0)
         core.removeListeners();
-        core.replacementGeneration.fetch_add (1, std::memory_order_acq_rel);
-    }
 }
 
 QuorvelleCore::ReplacingScope::~ReplacingScope()
 {
-    if (core.replacingDepth.load (std::memory_order_acquire) == 1)
+    if (core.replacingDepth == 1)
     {
         // Listeners first: a host change from now on reaches the cache through them, one before it through
         // the re-read.
-        core.pendingMirrors.store (0, std::memory_order_relaxed);
+        core.links.replaced();
         core.addListeners();
         core.syncCachedParameters();
-        core.replacementGeneration.fetch_add (1, std::memory_order_acq_rel);
     }
 
-    core.replacingDepth.fetch_sub (1, std::memory_order_acq_rel);
+    --core.replacingDepth;
 }
 
 void QuorvelleCore::matchParametersToTree()

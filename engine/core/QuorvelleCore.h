@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/LinkedValues.h"
 #include "engine/core/ParameterCache.h"
 #include "engine/core/ParameterIds.h"
 #include "engine/core/UserEditRecorder.h"
@@ -47,33 +48,28 @@ public:
     void syncCachedParameters() noexcept;
 
     /** Audio thread, for a host value already put into its parameter without telling the listeners
-        (they run later, on the main thread, and mirror the lanes there): stores the plain value in the
-        cache and, while "link" is on, in its lane partner's entry too, so the block that follows
-        uses it. Returns the partner's index then (the host must hear of it), else -1. Lock-free. */
+        (they run later, on the main thread): stores the plain value in the cache and, while its pair is
+        linked, puts it into the partner's parameter and cache too, so the block that follows and a state
+        saved now use it. Returns the partner's index then (the host must hear of it), else -1. Lock-free. */
     int takeHostValue (int parameterIndex, float plainValue) noexcept;
 
-    /** Message thread, outside parameter callbacks: sets the lane partners that changes on any thread left
-        waiting while "link" is on, each as a gesture of its own so that every host hears of it. Changes
-        from a user gesture join the user's undo step; those that follow the host's stay out of the history.
-        Runs by itself soon after a change; the window calls it at once after the user's edits. */
-    void applyPendingMirrors();
+    /** Message thread, outside parameter callbacks: sets the linked partners that changes on any thread left
+        waiting, each as a gesture of its own so that every host hears of it. Changes from a user gesture
+        join the user's undo step; those that follow the host's stay out of the history. Runs by itself
+        soon after a change; the window calls it at once after the user's edits. */
+    void applyPendingMirrors() { links.applyPending(); }
 
-    /** Message thread: while the link parameter is on, gives the target the source's value as a gesture.
-        Nothing happens while a whole-state replacement runs or when one began since the generation was
-        read, so a restore on another thread is never overwritten. Returns whether the target was set. */
-    bool mirrorLinkedValue (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser, uint32_t generation);
-
-    /** Any thread: whether a change of this parameter, made now on this thread, is the user's own. */
-    bool isUserChange (ParamIndex index) const noexcept { return recorder.isUserChange (index); }
+    /** The linked pairs (lanes and gains): the window holds the gain links while it resets a control. */
+    LinkedValues& getLinkedValues() noexcept { return links; }
 
     /** Replaces the whole parameter tree exactly as given (no link mirroring while the values arrive),
         clears the undo history and re-reads the cache. Presets, paste and A/B use this. */
     void replaceParameterTree (const juce::ValueTree& newParameters);
 
     /** While one lives, many parameters change as one whole (a state restore, a preset, paste, A/B, an undo
-        step): the lanes are not mirrored, and whoever mirrors values of their own must not either; mirrors
-        still waiting are dropped. At its end the cache is re-read. Scopes nest; only the outermost one
-        counts. A scope on one thread waits for a mirror being written on another. */
+        step): linked values are not mirrored, and those still waiting are dropped. At its end the cache is
+        re-read. Scopes nest; only the outermost one counts. A scope on one thread waits for a mirror being
+        written on another. */
     class ReplacingScope
     {
     public:
@@ -86,12 +82,6 @@ public:
         QuorvelleCore& core;
         std::unique_lock<std::recursive_mutex> writeLock;
     };
-
-    /** True while a ReplacingScope lives. Any thread. */
-    bool isReplacingParameters() const noexcept { return replacingDepth.load (std::memory_order_acquire) > 0; }
-    /** Moves on when a replacement begins and when it ends: a change noticed under an older generation
-        belongs to a state that is gone. Any thread. */
-    uint32_t getReplacementGeneration() const noexcept { return replacementGeneration.load (std::memory_order_acquire); }
 
     // State chunk.
     juce::ValueTree getStateTree();
@@ -154,9 +144,6 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterId, float newValue) override;
-    void requestLaneMirror (ParamIndex changed, float plainValue, bool byUser) noexcept;
-    void requestMirror (size_t lanePairRow, uint32_t request) noexcept;
-    bool mirrorUnderLink (ParamIndex link, ParamIndex source, ParamIndex target, bool byUser);
     void matchParametersToTree();
     // Found once, so the listener's path on an audio thread does no lookup by name.
     juce::RangedAudioParameter* parameterAt (ParamIndex index) const noexcept { return parameterObjects[static_cast<size_t> (index)]; }
@@ -187,31 +174,11 @@ private:
     HumEngine lane2;
     std::vector<float> midScratch;
     std::vector<float> sideScratch;
-    std::array<juce::RangedAudioParameter*, kNumParameters> parameterObjects {};
+    LinkedValues::Parameters parameterObjects {};
     ParameterCache cache;
     UserEditRecorder recorder;
-
-    // Lane pairs whose partner waits to be set on the message thread: four bits per pair (waiting, lane 2
-    // changed last, the user changed it). Written lock-free by any thread.
-    std::atomic<uint32_t> pendingMirrors { 0 };
-
-    // Wakes the message thread for mirrors: at once for changes made there, by polling for the others
-    // (an audio thread may not post a message).
-    struct MirrorPump final : juce::Timer, juce::AsyncUpdater
-    {
-        explicit MirrorPump (QuorvelleCore& owner) : core (owner) {}
-        ~MirrorPump() override { cancelPendingUpdate(); }
-        void timerCallback() override { core.applyPendingMirrors(); }
-        void handleAsyncUpdate() override { core.applyPendingMirrors(); }
-        QuorvelleCore& core;
-    };
-    MirrorPump mirrorPump { *this };
-
-    // Held while a whole state is replaced (any thread) and while a mirror is written (message thread,
-    // which never waits for it): a restore and a mirror never interleave.
-    std::recursive_mutex stateWriteGuard;
-    std::atomic<int> replacingDepth { 0 };
-    std::atomic<uint32_t> replacementGeneration { 0 };
+    LinkedValues links;
+    int replacingDepth = 0; // under the links' write guard
     std::atomic<uint32_t> masterSeed { 0 };
 
     float outputGain1 = 1.0f;

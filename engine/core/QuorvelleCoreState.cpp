@@ -56,12 +56,9 @@ juce::ValueTree QuorvelleCore::getStateTree()
     state.setProperty (masterSeedProperty, static_cast<juce::int64> (getMasterSeed()), nullptr);
     // The container keeps a loaded value as it came until its parameter moves, so whether an
     // out-of-range or unrounded value was replaced would depend on the state before the load: save
-    // what each parameter holds.
+    // what each parameter holds, with the linked partners still waiting already set, as they play.
     auto values = parameters.copyState();
-
-    for (const auto* id : kParameterIds)
-        if (const auto* parameter = parameters.getParameter (id))
-            ParameterTree::setValue (values, id, parameter->convertFrom0to1 (parameter->getValue()));
+    links.settle (values);
 
     state.appendChild (values, nullptr);
     return state;
@@ -86,7 +83,8 @@ void QuorvelleCore::setStateTree (const juce::ValueTree& state)
 
         if (state.getNumChildren() > 0)
         {
-            const auto migrated = migrateLegacyParameters (state.getChild (0));
+            auto migrated = migrateLegacyParameters (state.getChild (0));
+            LinkedValues::equaliseLinkedLanes (migrated);
 
             if (validateParameterTree (migrated))
                 parameters.replaceState (migrated);

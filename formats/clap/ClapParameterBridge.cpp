@@ -132,8 +132,10 @@ bool ClapParameterBridge::textToValue (clap_id id, const char* text, double& val
 
 void ClapParameterBridge::exchangeEvents (const clap_input_events* in, const clap_output_events* out) noexcept
 {
-    takeHostEvents (in, out);
+    // What waits was changed before this block's host values: sent first, so each parameter's last value
+    // event in the block is the value it holds afterwards.
     sendPendingChanges (out);
+    takeHostEvents (in, out);
 }
 
 void ClapParameterBridge::takeHostEvents (const clap_input_events* in, const clap_output_events* out) noexcept
@@ -180,16 +182,18 @@ bool ClapParameterBridge::applyHostValue (const clap_event_param_value& event, c
     const auto index = parameter.getParameterIndex();
     parameter.setValue (normalised);
     hostChanged[static_cast<size_t> (entry - entries.data())].store (true, std::memory_order_relaxed);
+
+    // A linked follower takes the value as well: its listeners hear of it with the host's own values.
+    const auto follower = onHostValue ? onHostValue (index, static_cast<float> (toPlain (parameter, parameter.getValue()))) : -1;
+    const bool followed = follower >= 0 && static_cast<size_t> (follower) < entries.size();
+
+    if (followed)
+        hostChanged[static_cast<size_t> (follower)].store (true, std::memory_order_relaxed);
+
     hostValuesPending.store (true, std::memory_order_release);
 
-    if (! onHostValue)
-        return true;
-
-    const auto plain = static_cast<float> (toPlain (parameter, parameter.getValue()));
-    const auto follower = onHostValue (index, plain);
-
-    if (follower >= 0 && static_cast<size_t> (follower) < entries.size() && out != nullptr && out->try_push != nullptr)
-        push (*out, { CLAP_EVENT_PARAM_VALUE, follower, entries[static_cast<size_t> (follower)].parameter->convertTo0to1 (plain) });
+    if (followed && out != nullptr && out->try_push != nullptr)
+        push (*out, { CLAP_EVENT_PARAM_VALUE, follower, entries[static_cast<size_t> (follower)].parameter->getValue() });
 
     return true;
 }

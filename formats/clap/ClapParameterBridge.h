@@ -38,7 +38,7 @@ public:
     bool valueToText (clap_abi::clap_id id, double value, char* buffer, uint32_t capacity) const;
     bool textToValue (clap_abi::clap_id id, const char* text, double& value) const;
 
-    /** process() and flush() on any thread: takeHostEvents, then sendPendingChanges. Lock- and allocation-free. */
+    /** process() and flush() on any thread: sendPendingChanges, then takeHostEvents. Lock- and allocation-free. */
     void exchangeEvents (const clap_abi::clap_input_events* in, const clap_abi::clap_output_events* out) noexcept;
 
     /** Host values in; a linked partner that now follows one goes out at once with the same value. */
@@ -53,7 +53,7 @@ public:
     bool hasUndeliveredHostValues() const noexcept { return hostValuesPending.load (std::memory_order_relaxed); }
 
     /** Audio thread: puts a host's plain value where the next block reads it and returns the index of
-        a parameter that follows it (a linked partner), or -1. Must neither lock nor allocate. */
+        a parameter that took it as well (a linked partner), or -1. Must neither lock nor allocate. */
     std::function<int (int parameterIndex, float plainValue)> onHostValue;
 
     /** Called on the thread that took host values, after it took them: deliverHostValues has work. */

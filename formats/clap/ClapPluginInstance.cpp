@@ -403,14 +403,19 @@ void ClapPluginInstance::flushParameters (const clap_input_events* in, const cla
     if (parameters == nullptr)
         return;
 
-    parameters->takeHostEvents (in, out);
+    parameters->exchangeEvents (in, out);
 
-    // Outside process the host calls this on its main thread: the listeners hear of the values now,
-    // and what they change in turn (a linked partner) goes out with this flush.
+    // Outside process the host calls this on its main thread: the listeners hear of the values now, the
+    // linked values they leave waiting are written, and what that changes goes out with this flush.
     if (isHostMainThread())
-        deliverHostValues();
-
-    parameters->sendPendingChanges (out);
+    {
+        onMessageThread ([this]
+                         {
+                             parameters->deliverHostValues();
+                             processor->getCore().applyPendingMirrors();
+                         });
+        parameters->sendPendingChanges (out);
+    }
 }
 
 bool ClapPluginInstance::saveState (const clap_ostream& stream)

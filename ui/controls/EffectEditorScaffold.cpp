@@ -114,7 +114,11 @@ EffectEditorScaffold::EffectEditorScaffold (juce::AudioProcessorValueTreeState& 
     refresh();
 }
 
-EffectEditorScaffold::~EffectEditorScaffold() = default;
+EffectEditorScaffold::~EffectEditorScaffold()
+{
+    // A knob dragged while the window closes ends its gesture while its attachment still exists.
+    KnobControl::endDragsWithin (*this);
+}
 
 juce::RangedAudioParameter* EffectEditorScaffold::findParameter (const char* id) const { return lookUp (state, id); }
 

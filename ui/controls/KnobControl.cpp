@@ -48,7 +48,20 @@ KnobControl::KnobControl()
     setSize (tokens().defaultWidth, tokens().defaultHeight);
 }
 
-KnobControl::~KnobControl() = default;
+KnobControl::~KnobControl()
+{
+    // A drag cut short by deletion still ends the gesture it began.
+    endDrag();
+}
+
+void KnobControl::endDragsWithin (juce::Component& root)
+{
+    if (auto* knob = dynamic_cast<KnobControl*> (&root))
+        knob->endDrag();
+
+    for (auto* child : root.getChildren())
+        endDragsWithin (*child);
+}
 
 float KnobControl::snapToSteps (float v) const
 {

@@ -76,6 +76,9 @@ public:
     bool requestReset();
     // The mouse-up action: ends a drag in progress.
     void endDrag();
+    // Ends the drags of every knob inside root (root included): an owner calls it before what the knobs'
+    // callbacks use goes away.
+    static void endDragsWithin (juce::Component& root);
 
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseDrag (const juce::MouseEvent& event) override;

@@ -311,3 +311,46 @@ TEST (EditorBindings, ChannelModeTable)
         }
     }
 }
+
+// A window closed while a knob is held ends the knob's gesture, for the host and for the undo history.
+TEST (EditorBindings, AWindowClosedMidDragEndsTheKnobsGesture)
+{
+    struct GestureCount final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++open; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { --open; }
+        int open = 0;
+    } gestures;
+
+    QuorvelleAudioProcessor processor;
+    processor.addListener (&gestures);
+
+    {
+        EditorWindowDriver driver (processor);
+        auto& window = driver.editor();
+        auto& knob = window.getLaneKnob (0);
+        const auto at = window.getLocalPoint (&knob, knob.getLocalBounds().getCentre().toFloat());
+        auto time = juce::Time::currentTimeMillis();
+
+        for (const auto y : { 0.0f, -10.0f, -20.0f })
+            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.translated (0.0f, y),
+                                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                                juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, time += 40);
+
+        ASSERT_TRUE (knob.isDragging());
+        ASSERT_GT (gestures.open, 0);
+    }
+
+    EXPECT_EQ (gestures.open, 0) << "the host saw a gesture begin with no end";
+
+    // A host value on the message thread afterwards is the host's, not a step of the user's.
+    auto& history = processor.getUndoManager();
+    history.beginNewTransaction();
+    const auto steps = history.getUndoDescriptions().size();
+    ProcessorHarness::setPlain (processor, "humLevel1", -3.0f);
+    EXPECT_EQ (history.getUndoDescriptions().size(), steps);
+    processor.removeListener (&gestures);
+}

@@ -68,6 +68,7 @@ TEST (EditorStateCommands, ABControlRecallsBothStatesExactly)
     setStart (processor, true, false, 0.0f);
     ProcessorHarness::setPlain (processor, "inGainLink", 1.0f);
     ProcessorHarness::setPlain (processor, "outGainLink", 1.0f);
+    pumpMessages (100); // the gains follow their links before the window opens
     InMemoryClipboard clipboard;
     auto editor = openEditor (processor, clipboard);
     auto& e = asEditor (editor);

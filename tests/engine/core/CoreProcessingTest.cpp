@@ -63,9 +63,10 @@ TEST (CoreProcessing, RoutingAndGainTableWithLanesOff)
           [] (float l, float r) { return std::pair { l, r }; } },
         { "master bypass skips both gains", 2, { { "inGain1", 12.0f }, { "outGain1", -12.0f }, { "bypass", 1.0f } },
           [] (float l, float r) { return std::pair { l, r }; } },
-        { "mono buffer uses lane 1 gains", 1, { { "link", 0.0f }, { "inGain1", 6.0f }, { "inGain2", -12.0f } },
+        { "mono buffer uses lane 1 gains", 1, { { "link", 0.0f }, { "inGainLink", 0.0f }, { "inGain1", 6.0f }, { "inGain2", -12.0f } },
           [=] (float l, float) { return std::pair { l * g6, 0.0f }; } },
-        { "linked gains ignore the second gain", 2, { { "inGain2", -12.0f }, { "outGain2", -12.0f } },
+        { "linked lanes ignore the second gains", 2,
+          { { "inGainLink", 0.0f }, { "outGainLink", 0.0f }, { "inGain2", -12.0f }, { "outGain2", -12.0f } },
           [] (float l, float r) { return std::pair { l, r }; } },
     };
 

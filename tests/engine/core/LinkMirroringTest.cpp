@@ -242,3 +242,166 @@ TEST (LinkMirroring, AutomationOnTheAudioThreadLeavesThePartnerToTheMessageThrea
     EXPECT_FALSE (spy.heardOnAudioThread.load()) << "the audio thread set the partner itself";
     EXPECT_EQ (level1.getValue(), level2.getValue());
 }
+
+namespace
+{
+/** A host's change off the message thread (VST3 automation arrives so): done when this returns. */
+void setFromAnotherThread (QuorvelleAudioProcessor& processor, const char* id, float plainValue)
+{
+    std::thread host ([&] { ProcessorHarness::setPlain (processor, id, plainValue); });
+    host.join();
+}
+
+float savedValue (const juce::MemoryBlock& state, const char* id)
+{
+    const auto tree = juce::ValueTree::readFromData (state.getData(), state.getSize());
+    return static_cast<float> (ParameterTree::findChild (tree.getChildWithName ("Parameters"), id).getProperty (ParameterTree::valueProperty));
+}
+} // namespace
+
+// A state saved before the message thread has set the partner holds what plays: both members equal.
+TEST (LinkMirroring, AStateSavedAtOnceHoldsEqualLinkedValues)
+{
+    struct Row
+    {
+        const char* name;
+        const char* changed;
+        float value;
+        const char* partner;
+        float partnerValue;
+    };
+
+    const Row rows[] {
+        { "lane 1 leads", "humLevel1", -12.0f, "humLevel2", -12.0f },
+        { "lane 2 leads", "brightness2", 0.4f, "brightness1", 0.4f },
+        { "input gain pair", "inGain1", 5.0f, "inGain2", 5.0f },
+        { "output gain pair", "outGain2", -7.0f, "outGain1", -7.0f },
+        { "link switched on", "link", 1.0f, "driftAmount2", 0.6f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        QuorvelleAudioProcessor processor;
+
+        if (juce::StringRef (row.changed) == juce::StringRef ("link"))
+        {
+            ProcessorHarness::setPlain (processor, "link", 0.0f);
+            ProcessorHarness::setPlain (processor, "driftAmount1", 0.6f);
+        }
+
+        setFromAnotherThread (processor, row.changed, row.value);
+        const auto saved = ProcessorHarness::saveState (processor);
+        EXPECT_NEAR (savedValue (saved, row.partner), row.partnerValue, 1.0e-5f);
+
+        QuorvelleAudioProcessor reloaded;
+        reloaded.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_NEAR (ProcessorHarness::getPlain (reloaded, row.partner), row.partnerValue, 1.0e-5f) << "after a reload";
+    }
+}
+
+// A stored state with link on and lanes apart (saved by an older version) plays lane 1 on both lanes: it loads so.
+TEST (LinkMirroring, ARestoredLinkedStateHoldsEqualLanes)
+{
+    QuorvelleAudioProcessor processor;
+    auto state = processor.getCore().getStateTree();
+    auto parameters = state.getChildWithName ("Parameters");
+    ParameterTree::setValue (parameters, "humLevel1", -12.0);
+    ParameterTree::setValue (parameters, "humLevel2", -30.0);
+    processor.getCore().setStateTree (state);
+
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -12.0f);
+}
+
+// The partner's gesture begins with a call into the host; a host that moves lane 1 right then must win.
+TEST (LinkMirroring, AMirrorsOwnWriteNeverLeads)
+{
+    QuorvelleAudioProcessor processor;
+    auto& level2 = *processor.getValueTreeState().getParameter ("humLevel2");
+
+    struct HostMovesLaneOneDuringTheGesture final : juce::AudioProcessorParameter::Listener
+    {
+        explicit HostMovesLaneOneDuringTheGesture (QuorvelleAudioProcessor& p) : processor (p) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override
+        {
+            if (starting && ! fired)
+            {
+                fired = true;
+                setFromAnotherThread (processor, "humLevel1", -5.0f);
+            }
+        }
+        QuorvelleAudioProcessor& processor;
+        bool fired = false;
+    } hook (processor);
+
+    setFromAnotherThread (processor, "humLevel1", -20.0f);
+    level2.addListener (&hook);
+    ProcessorHarness::turnMessageLoop (kTurnMs);
+    level2.removeListener (&hook);
+
+    ASSERT_TRUE (hook.fired);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -5.0f);
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -5.0f);
+    EXPECT_FLOAT_EQ (processor.getCore().getCache().getFloat (ParamIndex::humLevel1), -5.0f);
+}
+
+// A host that restores a state may hand back afterwards a value the plug-in reported before: it is refused.
+TEST (LinkMirroring, AReportFromBeforeARestoreComingBackIsRefused)
+{
+    QuorvelleAudioProcessor processor;
+    const auto restored = ProcessorHarness::saveState (processor);
+
+    setFromAnotherThread (processor, "hashAmount1", 0.9f);
+    ProcessorHarness::turnMessageLoop (kTurnMs);
+    ASSERT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "hashAmount2"), 0.9f);
+
+    processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
+    setFromAnotherThread (processor, "hashAmount2", 0.9f); // the late report, handed back
+
+    EXPECT_NEAR (savedValue (ProcessorHarness::saveState (processor), "hashAmount2"), 0.2f, 1.0e-6f) << "saved at once";
+    ProcessorHarness::turnMessageLoop (kTurnMs);
+
+    for (const auto* id : { "hashAmount1", "hashAmount2" })
+        EXPECT_NEAR (ProcessorHarness::getPlain (processor, id), 0.2f, 1.0e-6f) << id;
+}
+
+// The gain pairs follow their links in the plug-in itself, with no window open.
+TEST (LinkMirroring, GainPairsFollowTheirLinksWithoutAWindow)
+{
+    for (const bool linked : { true, false })
+    {
+        SCOPED_TRACE (linked ? "links on" : "links off");
+        QuorvelleAudioProcessor processor;
+        ProcessorHarness::setPlain (processor, "inGainLink", linked ? 1.0f : 0.0f);
+        ProcessorHarness::setPlain (processor, "outGainLink", linked ? 1.0f : 0.0f);
+
+        HostSpy spy;
+        processor.addListener (&spy);
+        setFromAnotherThread (processor, "inGain1", 6.0f);
+        setFromAnotherThread (processor, "outGain2", -4.0f);
+        ProcessorHarness::turnMessageLoop (kTurnMs);
+        processor.removeListener (&spy);
+
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "inGain2"), linked ? 6.0f : 0.0f);
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "outGain1"), linked ? -4.0f : 0.0f);
+        EXPECT_EQ (spy.changed.count (indexOf (ParamIndex::inGain2)), linked ? 1u : 0u) << "the host hears of the partner";
+    }
+}
+
+// A host may delete the plug-in on another thread while its message thread waits for that thread.
+TEST (LinkMirroring, DeletingOnAnotherThreadNeverWaitsForTheMessageThread)
+{
+    auto processor = std::make_unique<QuorvelleAudioProcessor>();
+    setFromAnotherThread (*processor, "humLevel1", -20.0f); // a mirror waits
+
+    auto deleted = std::async (std::launch::async, [&processor] { processor.reset(); });
+
+    if (deleted.wait_for (std::chrono::seconds (120)) != std::future_status::ready)
+    {
+        std::fputs ("deleting the plug-in waited for the message thread\n", stderr);
+        std::_Exit (EXIT_FAILURE);
+    }
+
+    ProcessorHarness::turnMessageLoop (kTurnMs);
+}

@@ -49,8 +49,8 @@ const std::pair<const char*, float> kNonDefaults[] {
     { "warmth2", 0.75f },      { "driftAmount1", 0.5f },  { "driftAmount2", 0.9f },  { "rippleAmount1", 0.0f },
     { "rippleAmount2", 1.0f }, { "hashAmount1", 0.33f },  { "hashAmount2", 0.66f },  { "stereoSpread", 0.8f },
     { "mismatchAmount", 0.4f },{ "msMode", 1.0f },        { "laneEnable1", 0.0f },   { "laneEnable2", 0.0f },
-    { "inGainLink", 0.0f },    { "inGain1", 6.0f },       { "inGain2", -3.5f },      { "outGain1", -12.0f },
-    { "outGain2", 11.9f },     { "outGainLink", 0.0f },   { "inAutoGain", 1.0f },    { "outAutoGain", 1.0f },
+    { "inGainLink", 0.0f },    { "inGain1", 6.0f },       { "inGain2", -3.5f },      { "outGainLink", 0.0f },
+    { "outGain1", -12.0f },    { "outGain2", 11.9f },     { "inAutoGain", 1.0f },    { "outAutoGain", 1.0f },
     { "link", 0.0f },
 };
 } // namespace

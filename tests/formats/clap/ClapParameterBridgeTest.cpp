@@ -258,7 +258,8 @@ TEST_F (BridgeFixture, HostValuesNeverWaitForTheListenerLocks)
     EXPECT_GT (20.0 * std::log10 (rms (block) / rms (twin)), 20.0);
     EXPECT_GT (hostValueCalls.load(), 0);
 
-    // With link on, each lane value that changed also went out for its partner in the same block.
+    // With link on, each lane-1 value that changed also went out for its lane-2 partner in the same block; the
+    // host's own lane-2 value, already followed, is not sent back.
     for (const auto& pair : q::kLanePairs)
     {
         const auto& lane = parameter (pair.lane1);
@@ -266,10 +267,9 @@ TEST_F (BridgeFixture, HostValuesNeverWaitForTheListenerLocks)
         if (lane.convertTo0to1 (static_cast<float> (sent[q::parameterId (pair.lane1)])) == lane.getDefaultValue())
             continue;
 
-        for (const auto partner : { pair.lane1, pair.lane2 })
-            EXPECT_TRUE (std::any_of (out.events.begin(), out.events.end(), [&] (const auto& e)
-                                      { return e.id == expectedParameterId (q::parameterId (partner)); }))
-                << q::parameterId (partner);
+        EXPECT_TRUE (std::any_of (out.events.begin(), out.events.end(), [&] (const auto& e)
+                                  { return e.id == expectedParameterId (q::parameterId (pair.lane2)); }))
+            << q::parameterId (pair.lane2);
     }
 
     // After the main-thread call every listener, the state tree and the host's reads have the values.

@@ -498,3 +498,127 @@ TEST (ClapPlugin, ManyInstancesComeAndGo)
         hostA.pumpFor (round == 0 ? 50 : 0);
     }
 }
+
+// A state the host saves right after a flush or a block holds each linked pair equal, as it plays.
+TEST (ClapPlugin, AStateSavedRightAfterHostValuesHoldsLinkedPairsEqual)
+{
+    struct Row
+    {
+        const char* name;
+        bool inBlock;
+        std::vector<std::pair<q::ParamIndex, double>> values;
+        q::ParamIndex partner;
+        double expected;
+    };
+
+    const Row rows[] {
+        { "lane 1 in a flush", false, { { q::ParamIndex::humLevel1, -12.0 } }, q::ParamIndex::humLevel2, -12.0 },
+        { "lane 2 in a block", true, { { q::ParamIndex::warmth2, 0.7 } }, q::ParamIndex::warmth1, 0.7 },
+        { "gain in a block", true, { { q::ParamIndex::inGain1, 6.0 } }, q::ParamIndex::inGain2, 6.0 },
+        { "link switched on in a flush", false,
+          { { q::ParamIndex::link, 0.0 }, { q::ParamIndex::driftAmount1, 0.6 }, { q::ParamIndex::link, 1.0 } },
+          q::ParamIndex::driftAmount2, 0.6 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        TestHost host;
+        PluginInstance instance (host);
+        ASSERT_TRUE (instance.activate (48000.0, 512));
+
+        for (const auto& [index, value] : row.values)
+        {
+            InputEvents in;
+            in.addValue (idOf (index), value);
+
+            if (row.inBlock)
+            {
+                std::vector<float> left (64, 0.0f), right (64, 0.0f);
+                ASSERT_EQ (instance.process (left, right, &in), CLAP_PROCESS_CONTINUE);
+            }
+            else
+            {
+                paramsOf (instance).flush (instance.get(), in.raw(), OutputEvents().raw());
+            }
+        }
+
+        const auto saved = instance.saveState();
+        QuorvelleAudioProcessor reader;
+        reader.setStateInformation (saved.data(), static_cast<int> (saved.size()));
+        EXPECT_NEAR (reader.getCore().getFloatParameter (q::parameterId (row.partner), 0.0f), row.expected, 1.0e-4);
+    }
+}
+
+/** An instance that got one block in which lane 1 moved to -20 dB unlinked and then the link was switched on:
+    lane 2 follows on the main thread, as a gesture of the plug-in's own. */
+class LinkSwitchedOnAfterLaneOneMoved : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (instance.activate (48000.0, 512));
+        InputEvents apart;
+        apart.addValue (idOf (q::ParamIndex::link), 0.0);
+        apart.addValue (idOf (q::ParamIndex::humLevel1), -20.0);
+        apart.addValue (idOf (q::ParamIndex::link), 1.0);
+        ASSERT_EQ (instance.process (left, right, &apart), CLAP_PROCESS_CONTINUE);
+    }
+
+    TestHost host;
+    PluginInstance instance { host };
+    std::vector<float> left = std::vector<float> (64, 0.0f);
+    std::vector<float> right = std::vector<float> (64, 0.0f);
+};
+
+// Within one block, the last value event of each parameter is the value it holds (and plays) afterwards.
+TEST_F (LinkSwitchedOnAfterLaneOneMoved, TheLastValueOfABlockIsTheValueHeldAfterIt)
+{
+    host.pumpFor (100); // lane 2 has followed; its events wait for the next block
+
+    InputEvents next;
+    next.addValue (idOf (q::ParamIndex::humLevel1), -19.0);
+    OutputEvents out;
+    ASSERT_EQ (instance.process (left, right, &next, &out), CLAP_PROCESS_CONTINUE);
+
+    int open = 0;
+    double last = 0.0;
+
+    for (const auto& event : out.events)
+    {
+        if (event.id != idOf (q::ParamIndex::humLevel2))
+            continue;
+
+        open += event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? 1 : event.type == CLAP_EVENT_PARAM_GESTURE_END ? -1 : 0;
+        if (event.type == CLAP_EVENT_PARAM_VALUE)
+            last = event.value;
+    }
+
+    EXPECT_EQ (open, 0) << "gestures balanced";
+    EXPECT_NEAR (last, -19.0, 1.0e-4);
+    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -19.0, 1.0e-4);
+}
+
+// The partner's gesture begins with a call into the host; a block that moves lane 1 right then must win.
+TEST_F (LinkSwitchedOnAfterLaneOneMoved, AMirrorsOwnWriteNeverLeads)
+{
+    bool moved = false;
+    host.onFlushRequested = [&]
+    {
+        if (moved)
+            return;
+
+        moved = true;
+        InputEvents automation;
+        automation.addValue (idOf (q::ParamIndex::humLevel1), -5.0);
+        instance.process (left, right, &automation);
+    };
+
+    host.pumpFor (200);
+    host.onFlushRequested = nullptr;
+    host.pumpFor (100);
+
+    ASSERT_TRUE (moved);
+    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel1)), -5.0, 1.0e-4);
+    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -5.0, 1.0e-4);
+}

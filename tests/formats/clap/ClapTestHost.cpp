@@ -110,7 +110,13 @@ const void* TestHost::getExtension (const clap_host* h, const char* id)
                 ++from (hh).rescanValueRequests;
         },
         [] (const clap_host*, clap_id, uint32_t) {},
-        [] (const clap_host* hh) { ++from (hh).flushRequests; },
+        [] (const clap_host* hh)
+        {
+            ++from (hh).flushRequests;
+
+            if (from (hh).onFlushRequested)
+                from (hh).onFlushRequested();
+        },
     };
 
     static const clap_host_state state { [] (const clap_host* hh) { ++from (hh).markDirtyRequests; } };

@@ -6,6 +6,7 @@
 #include "formats/clap/ClapAbiExtensions.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +61,8 @@ public:
     int rescanValueRequests = 0;
     int markDirtyRequests = 0;
     std::atomic<int> flushRequests { 0 };
+    /** Runs inside the plug-in's request_flush call: a host's block can land right there. */
+    std::function<void()> onFlushRequested;
     std::atomic<bool> callbackRequested { false };
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
     std::map<clap_id, uint32_t> timers;

@@ -44,11 +44,8 @@ TEST (Vst3HostParameters, EveryParameterReadsTheRestoredValueAfterRandomHostValu
 
         processSilence (*plugin);
 
-        // With link on, the plug-in reports the lane partners that followed from its own message thread; as a
-        // validator does, the host lets those reports arrive before it restores. (JUCE's hosting queues a report
-        // that comes while its restore is starting and hands it to the plug-in after the restore.)
-        Vst3Host::pumpMessages (100);
-
+        // No wait: with link on, the plug-in reports the lane partners that followed from its own message thread,
+        // and JUCE's hosting hands a report that comes while its restore is starting back after the restore.
         plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
         processSilence (*plugin);
 

@@ -98,8 +98,8 @@ float stateValue (juce::AudioPluginInstance& plugin, const char* parameterId)
 }
 } // namespace
 
-// With the window closed nothing but the plug-in itself can tell the host that lane 2 followed lane 1.
-TEST (Vst3LinkedValues, TheHostReadsEveryLinkedLaneWithTheWindowClosed)
+// With the window closed nothing but the plug-in itself can tell the host that lane 2 (or gain 2) followed.
+TEST (Vst3LinkedValues, TheHostReadsEveryLinkedLaneAndGainWithTheWindowClosed)
 {
     for (const bool audio : { true, false })
     {
@@ -111,62 +111,38 @@ TEST (Vst3LinkedValues, TheHostReadsEveryLinkedLaneWithTheWindowClosed)
         if (audio)
             playing = std::make_unique<RealTimeAudio> (*plugin);
 
-        expectTheHostHearsEachPartner (*plugin, { kLanePairs[0], kLanePairs[1], kLanePairs[2] }, 0.8f);
-    }
-}
-
-// With the window open the window's own gain link joins the lanes' link; both must reach the host.
-TEST (Vst3LinkedValues, TheHostReadsEveryLinkedLaneAndGainWithTheWindowOpen)
-{
-    auto plugin = Vst3Host::create (kRate, kBlock);
-    ASSERT_NE (plugin, nullptr);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    Vst3Host::pumpMessages (300);
-
-    {
-        const RealTimeAudio playing (*plugin);
         expectTheHostHearsEachPartner (*plugin, { kLanePairs[0], kLanePairs[1], kLanePairs[2], kGainPairs[0], kGainPairs[1] }, 0.8f);
     }
-
-    // JUCE's embedding component (host side) posts work from its X event handler that runs after it is
-    // gone, so the loop is not run again once the window is deleted.
-    plugin->editorBeingDeleted (editor.get());
-    editor.reset();
 }
 
-// Host automation of lane 1 on the audio thread and edits of lane 2 on the message thread hit one linked pair
-// at once; when they stop, the pair is equal in the plug-in and in the host.
-TEST (Vst3LinkedValues, ConcurrentEditsOfALinkedPairEndEqual)
+// A state the host saves right after its automation moved lane 1 inside a block holds the lanes equal.
+TEST (Vst3LinkedValues, AStateSavedRightAfterAutomationHoldsEqualLanes)
 {
+    struct Row
+    {
+        const char* name;
+        const char* firstId;
+        const char* secondId;
+    };
+
+    const Row rows[] { { "Hum Level 1", "humLevel1", "humLevel2" }, { "Drift 1", "driftAmount1", "driftAmount2" },
+                       { "In Gain 1", "inGain1", "inGain2" } };
+
     auto plugin = Vst3Host::create (kRate, kBlock);
     ASSERT_NE (plugin, nullptr);
-    auto* first = Vst3Host::findParameter (*plugin, "Drift 1");
-    auto* second = Vst3Host::findParameter (*plugin, "Drift 2");
-    ASSERT_NE (first, nullptr);
-    ASSERT_NE (second, nullptr);
 
-    std::atomic<bool> automating { true };
+    for (const auto& row : rows)
     {
-        const RealTimeAudio playing (*plugin, [first, &automating] (int block)
-        {
-            if (automating.load())
-                first->setValue (0.1f + 0.8f * static_cast<float> (block % 40) / 40.0f);
-        });
+        SCOPED_TRACE (row.name);
+        auto* first = Vst3Host::findParameter (*plugin, row.name);
+        ASSERT_NE (first, nullptr);
+        first->setValue (0.3f);
 
-        for (int i = 0; i < 200; ++i)
-        {
-            second->setValueNotifyingHost (static_cast<float> ((i * 37) % 100) / 100.0f);
-            Vst3Host::pumpMessages (2);
-        }
+        juce::AudioBuffer<float> block (2, kBlock);
+        block.clear();
+        juce::MidiBuffer midi;
+        plugin->processBlock (block, midi);
 
-        // The host plays on, so its own last values reach the plug-in with the next blocks.
-        automating.store (false);
-        Vst3Host::pumpMessages (kSettleMs);
+        EXPECT_EQ (stateValue (*plugin, row.firstId), stateValue (*plugin, row.secondId));
     }
-
-    EXPECT_NEAR (first->getValue(), second->getValue(), 1.0e-6f) << "the host";
-    EXPECT_NEAR (stateValue (*plugin, "driftAmount1"), stateValue (*plugin, "driftAmount2"), 1.0e-6f) << "the plug-in";
 }
