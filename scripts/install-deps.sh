@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config ccache
+    cmake ninja-build g++ pkg-config ccache patch
     juce-modules-source
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils fonts-dejavu-core
