@@ -13,12 +13,22 @@ namespace
     // As many links as the kernel follows before it gives up with ELOOP.
     constexpr int kMaxLinkHops = 40;
 
-    /** The file a chain of symbolic links ends at (which need not exist yet); nothing for a loop. */
+    /** The file a chain of symbolic links ends at (which need not exist yet), found as the file system finds
+        it: each link's folder is taken with its own links followed, so a relative target's ".." leaves the
+        folder the link really lies in, not the one its path was written through. Nothing for a loop or a
+        folder that is not there. */
     std::optional<fs::path> followLinks (fs::path path)
     {
         for (int hop = 0; hop < kMaxLinkHops; ++hop)
         {
             std::error_code error;
+            const auto name = path.filename();
+            const auto folder = fs::canonical (path.parent_path(), error);
+
+            if (error || name.empty() || name == "." || name == "..")
+                return std::nullopt;
+
+            path = folder / name;
 
             if (! fs::is_symlink (fs::symlink_status (path, error)))
                 return path;
@@ -28,7 +38,7 @@ namespace
             if (error)
                 return std::nullopt;
 
-            path = next.is_absolute() ? next : (path.parent_path() / next).lexically_normal();
+            path = folder / next; // an absolute target replaces the folder
         }
 
         return std::nullopt;

@@ -87,6 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         require (instance.loadState (after) && instance.saveState() == after, "a loaded state saves and restores to the same bytes");
 
     host.pump();
-    quorvelle_fuzz::FuzzSession::inputDone();
     return 0;
 }

@@ -24,6 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto mode = settings.getMode();
     quorvelle_fuzz::require (mode >= 0 && mode <= 3, "the mode read is one of the four");
-    FuzzSession::inputDone();
     return 0;
 }

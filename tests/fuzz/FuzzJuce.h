@@ -23,9 +23,11 @@ private:
 };
 
 /** What a target keeps from one input to the next: a private home, JUCE's GUI subsystem and the
-    target's own objects. While it runs, a failed JUCE assertion stops the run as a finding. A fuzzer has no end hook, so the session tears down from an exit handler
-    registered after the first input, which therefore runs before the destructors of the statics
-    JUCE made along the way (tearing down JUCE after those would touch freed memory). */
+    target's own objects. While it runs, a failed JUCE assertion stops the run as a finding. A fuzzer
+    has no end hook, so the session tears down when the process exits, before any exit handler or
+    static destructor: JUCE's leak counters are statics made when an input first makes an object of
+    their class, so they may come at any point of the run, and only what is still alive after the
+    session released everything is a leak. */
 class FuzzSession
 {
 public:
@@ -44,9 +46,6 @@ public:
         }
         return *object;
     }
-
-    /** Call at the end of each input. */
-    static void inputDone();
 
 private:
     static void start();

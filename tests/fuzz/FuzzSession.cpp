@@ -100,6 +100,15 @@ void FuzzSession::start()
 {
     if (trapHolder() == nullptr)
     {
+        // exit() destroys the calling thread's thread_local objects before it runs any exit handler or
+        // static destructor. The thread that runs the inputs is the one that ends the process (libFuzzer's
+        // main thread, the replay main), so this ends the session first.
+        struct EndAtExit
+        {
+            ~EndAtExit() { shutDown(); }
+        };
+        thread_local const EndAtExit endAtExit;
+
         trapHolder() = std::make_unique<AssertionTrap> (std::cerr.rdbuf());
         std::cerr.rdbuf (trapHolder().get());
     }
@@ -115,12 +124,6 @@ std::vector<std::function<void()>>& FuzzSession::releases()
 {
     static std::vector<std::function<void()>> list;
     return list;
-}
-
-void FuzzSession::inputDone()
-{
-    static const bool registered = std::atexit (shutDown) == 0;
-    juce::ignoreUnused (registered);
 }
 
 void FuzzSession::shutDown()

@@ -100,6 +100,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     requireParametersInRange (processor);
-    FuzzSession::inputDone();
     return 0;
 }

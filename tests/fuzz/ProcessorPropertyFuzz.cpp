@@ -96,6 +96,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     processor.releaseResources();
-    FuzzSession::inputDone();
     return 0;
 }

@@ -18,6 +18,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto scope = manager.getScope();
     quorvelle_fuzz::require (scope == 0 || scope == 1, "the scope read is shared or per product");
-    quorvelle_fuzz::FuzzSession::inputDone();
     return 0;
 }

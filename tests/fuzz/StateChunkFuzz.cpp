@@ -28,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto restored = loadAndSave (processor, first.getData(), first.getSize());
     require (restored == first, "a saved state restores to the same bytes");
-    quorvelle_fuzz::FuzzSession::inputDone();
     return 0;
 }

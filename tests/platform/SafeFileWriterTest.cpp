@@ -7,7 +7,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using pellingworth::platform::SafeFileWriter;
 
@@ -55,6 +61,96 @@ TEST_F (SafeFileWriterTest, WritesThroughSymbolicLinksToTheFileTheyName)
     }
 
     EXPECT_EQ (synced.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+
+// The presets folder is a link to a synced folder whose presets link up and out of it. Each link is followed
+// as the file system follows it: a relative target is taken from the folder the link really lies in, not from
+// the path it was reached by. Beside each such path lies a decoy folder (present or not) where the path as
+// written would lead; nothing may be written there.
+TEST_F (SafeFileWriterTest, FollowsLinksThroughLinkedFoldersAsTheFileSystemDoes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* written;  // a name in the linked presets folder
+        bool writes;          // false: the real target cannot be written, so nothing may be
+    };
+
+    const Case cases[] = {
+        { "relative link going up", "Bass.preset", true },
+        { "chain of links", "Chained.preset", true },
+        { "up into a linked folder and up again", "Hop.preset", true },
+        { "read-only target", "Locked.preset", false },
+        { "target's folder missing", "Gone.preset", false },
+        { "loop through the real folders", "Loop.preset", false },
+    };
+
+    // Every entry under a folder, links not followed, with whether it is a link.
+    const auto entries = [this] (const juce::File& top)
+    {
+        std::set<std::pair<std::string, bool>> found;
+        for (const auto& entry : fs::recursive_directory_iterator (path (top)))
+            found.emplace (entry.path().lexically_relative (path (top)).string(), entry.is_symlink());
+        return found;
+    };
+
+    for (const bool decoys : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + (decoys ? ", decoy folders present" : ", no decoy folders"));
+            const quorvelle_test::ScopedTemporaryFolder scratch { "linked-presets" };
+            const auto top = scratch.getFile();
+            const auto sync = top.getChildFile ("sync");
+            const auto real = sync.getChildFile ("Shared/Bass.preset");
+            const auto locked = sync.getChildFile ("Shared/Locked.preset");
+            const auto deep = top.getChildFile ("other/deep");
+            const auto home = top.getChildFile ("home");
+
+            for (const auto& made : { sync.getChildFile ("presets"), real.getParentDirectory(), deep, home })
+                ASSERT_TRUE (made.createDirectory());
+
+            ASSERT_TRUE (real.replaceWithText (kOldText));
+            ASSERT_TRUE (locked.replaceWithText (kOldText));
+            fs::permissions (path (locked), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+            const std::pair<const char*, const char*> links[] = {
+                { "sync/presets/Bass.preset", "../Shared/Bass.preset" },
+                { "sync/presets/Chained.preset", "Bass.preset" },
+                { "sync/presets/Hop.preset", "../Elsewhere/Bass.preset" },
+                { "sync/Elsewhere", "../other/deep" },
+                { "other/deep/Bass.preset", "../../sync/Shared/Bass.preset" },
+                { "sync/presets/Locked.preset", "../Shared/Locked.preset" },
+                { "sync/presets/Gone.preset", "../Missing/Bass.preset" },
+                { "sync/presets/Loop.preset", "../Shared/Loop.preset" },
+                { "sync/Shared/Loop.preset", "../presets/Loop.preset" },
+            };
+
+            for (const auto& [link, target] : links)
+                fs::create_symlink (target, path (top.getChildFile (link)));
+
+            fs::create_symlink (path (sync.getChildFile ("presets")), path (home.getChildFile ("presets")));
+
+            // Where the written path leads when ".." is taken before the linked folder is followed.
+            if (decoys)
+            {
+                for (const auto* decoy : { "Shared", "Elsewhere", "Missing" })
+                    ASSERT_TRUE (home.getChildFile (decoy).createDirectory());
+            }
+
+            const auto before = entries (top);
+            const auto written = home.getChildFile ("presets").getChildFile (c.written);
+
+            EXPECT_EQ (SafeFileWriter::replaceWithText (written, kNewText), c.writes);
+            EXPECT_EQ (real.loadFileAsString(), c.writes ? kNewText : kOldText);
+            EXPECT_EQ (locked.loadFileAsString(), kOldText);
+            const auto after = entries (top);
+            std::vector<std::pair<std::string, bool>> madeOrLost;
+            std::set_symmetric_difference (before.begin(), before.end(), after.begin(), after.end(),
+                                           std::back_inserter (madeOrLost));
+            EXPECT_EQ (madeOrLost, decltype (madeOrLost) {});
+        }
+    }
 }
 
 TEST_F (SafeFileWriterTest, RefusesAndKeepsWhatItMayNotReplace)

@@ -7,6 +7,7 @@
 #include "platform/UserFolders.h"
 #include "processor/QuorvelleAudioProcessor.h"
 #include "support/ProcessorHarness.h"
+#include "support/ScopedTemporaryFolder.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedNamePrompt.h"
 
@@ -344,6 +345,47 @@ TEST_F (PresetCommandsTest, RowsActOnTheirOwnFileNotOnAnotherOfTheSameName)
     commands->deletePreset (row ("Sub"));
     EXPECT_TRUE (own.existsAsFile());
     EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass.quorvellepreset" }));
+}
+
+// The presets folder links to a synced folder whose preset links up and out of it. Save writes the preset the
+// row was loaded from, never a new file where the link's path as written leads; a preset that cannot be
+// written is left as it was, and nothing appears anywhere else.
+TEST_F (PresetCommandsTest, SaveThroughALinkedPresetsFolderWritesThePresetTheLinkNames)
+{
+    const quorvelle_test::ScopedTemporaryFolder synced { "synced-presets" };
+    const auto real = synced.getFile().getChildFile ("Shared").getChildFile ("Bass.quorvellepreset");
+    const auto syncedPresets = synced.getFile().getChildFile ("presets");
+    ASSERT_TRUE (syncedPresets.createDirectory());
+    ASSERT_TRUE (real.getParentDirectory().createDirectory());
+    ASSERT_TRUE (real.replaceWithText (presetText ("Bass", -25.0f)));
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (syncedPresets.createSymbolicLink (folder, false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (syncedPresets.getChildFile ("Bass.quorvellepreset"),
+                                                 "../Shared/Bass.quorvellepreset", false));
+    // Where ".." taken before the linked folder is followed would lead.
+    const auto decoy = folder.getParentDirectory().getChildFile ("Shared");
+    ASSERT_TRUE (decoy.createDirectory());
+    commands->setupPresets();
+
+    commands->loadVisiblePreset (row ("Bass"));
+    ProcessorHarness::setPlain (processor, "humLevel1", -12.0f);
+    commands->saveCurrentPreset();
+    EXPECT_FLOAT_EQ (storedHumLevel (real), -12.0f);
+
+    ProcessorHarness::setPlain (processor, "humLevel1", -40.0f);
+    commands->setupPresets();
+    commands->loadVisiblePreset (row ("Bass"));
+    EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -12.0f);
+    EXPECT_EQ (currentName(), "Bass");
+
+    ASSERT_TRUE (real.setReadOnly (true));
+    ProcessorHarness::setPlain (processor, "humLevel1", -6.0f);
+    commands->saveCurrentPreset();
+    EXPECT_FLOAT_EQ (storedHumLevel (real), -12.0f);
+    EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass.quorvellepreset" }));
+    EXPECT_EQ (real.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (decoy.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    decoy.deleteRecursively();
 }
 
 TEST_F (PresetCommandsTest, UserPresetWithLinkOffLoadsExactlyAndClearsTheHistory)
