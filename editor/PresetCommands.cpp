@@ -437,8 +437,8 @@ void PresetCommands::renamePreset (int row)
             return;
         }
 
-        // The renamed preset stays current and selected under its new file.
-        for (auto* identity : { &current, &selected })
+        // The renamed preset stays current, selected and held by its A/B slots under its new file.
+        for (auto* identity : { &current, &selected, &self->memory.abPresets[0], &self->memory.abPresets[1] })
             if (identity->file == file)
                 identity->file = renamed;
 

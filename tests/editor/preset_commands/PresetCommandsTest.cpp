@@ -792,3 +792,17 @@ TEST_F (PresetCommandsTest, AFailedWriteIsToldAndChangesNothing)
     exported.deleteFile();
     outside.deleteFile();
 }
+
+TEST_F (PresetCommandsTest, AnABSlotFollowsItsPresetThroughARename)
+{
+    const auto bass = writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+    commands->loadVisiblePreset (row ("Bass"));
+    commands->followABSwitch (pellingworth::ui_pro::controls::slotA, pellingworth::ui_pro::controls::slotB);
+    ASSERT_EQ (currentName(), "Init"); // B holds what the slots started with
+    ASSERT_EQ (processor.getWindowMemory().abPresets[0].file, bass);
+
+    commands->renamePreset (row ("Bass"));
+    ASSERT_TRUE (prompt.accept ("Lead"));
+    commands->followABSwitch (pellingworth::ui_pro::controls::slotB, pellingworth::ui_pro::controls::slotA);
+    EXPECT_EQ (currentName(), "Lead");
+}

@@ -1,5 +1,6 @@
 #include "Vst3HostFixture.h"
 #include "X11WindowGrab.h"
+#include "ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +31,18 @@ struct ShownPlugIn
     std::unique_ptr<juce::AudioProcessorEditor> window;
 };
 
-bool sameImage (const juce::Image& a, const juce::Image& b)
+// A window not drawn yet is one flat colour; the strip has frames and text.
+bool isDrawn (const juce::Image& strip)
 {
-    if (! a.isValid() || a.getBounds() != b.getBounds())
+    if (! strip.isValid())
         return false;
 
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
+    for (int y = 0; y < strip.getHeight(); ++y)
+        for (int x = 0; x < strip.getWidth(); ++x)
+            if (strip.getPixelAt (x, y) != strip.getPixelAt (0, 0))
+                return true;
 
-    return true;
+    return false;
 }
 } // namespace
 
@@ -56,16 +58,30 @@ TEST (Vst3RestoreHeader, AfterARestoreTheWindowNamesNoPreset)
 
     ShownPlugIn fresh (Vst3Host::create (48000.0, 512), { 0, 0 });
     ShownPlugIn reopened (std::move (restored), { 0, 500 });
-    Vst3Host::pumpMessages (500);
+
+    // Both windows have drawn their strips before they are compared; a loaded machine may take a while.
+    for (int wait = 0; wait < 50 && ! (isDrawn (fresh.presetStrip()) && isDrawn (reopened.presetStrip())); ++wait)
+        Vst3Host::pumpMessages (100);
 
     const auto initStrip = fresh.presetStrip();
     const auto restoredStrip = reopened.presetStrip();
     ASSERT_TRUE (initStrip.isValid());
-    EXPECT_FALSE (sameImage (initStrip, restoredStrip)) << "a restored instance's window names Init";
+    quorvelle_ui_test::saveRender ("vst3-new-instance-strip", initStrip);
+    quorvelle_ui_test::saveRender ("vst3-restored-before-opening-strip", restoredStrip);
+    EXPECT_FALSE (quorvelle_ui_test::imagesEqual (initStrip, restoredStrip)) << "a restored instance's window names Init";
 
     fresh.plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    Vst3Host::pumpMessages (500);
-    EXPECT_TRUE (sameImage (fresh.presetStrip(), restoredStrip)) << "the open window still names its preset";
+
+    // The window notices on its next ticks; a loaded machine may take a while to give them.
+    auto revertedStrip = fresh.presetStrip();
+    for (int wait = 0; wait < 50 && ! quorvelle_ui_test::imagesEqual (revertedStrip, restoredStrip); ++wait)
+    {
+        Vst3Host::pumpMessages (100);
+        revertedStrip = fresh.presetStrip();
+    }
+
+    quorvelle_ui_test::saveRender ("vst3-restored-while-open-strip", revertedStrip);
+    EXPECT_TRUE (quorvelle_ui_test::imagesEqual (revertedStrip, restoredStrip)) << "the open window still names its preset";
 
     // JUCE's embedding component posts work that must not run once it is gone: no loop turns after this.
 }
