@@ -25,7 +25,13 @@ struct ShownPlugIn
         window.reset();
     }
 
-    juce::Image presetStrip() { return grabWindowArea (*window, kPresetStrip); }
+    // Other suites show windows on the same X server at the same time: this one is raised and redrawn first.
+    juce::Image presetStrip()
+    {
+        window->toFront (false);
+        Vst3Host::pumpMessages (100);
+        return grabWindowArea (*window, kPresetStrip);
+    }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<juce::AudioProcessorEditor> window;
@@ -56,11 +62,11 @@ TEST (Vst3RestoreHeader, AfterARestoreTheWindowNamesNoPreset)
     auto restored = Vst3Host::create (48000.0, 512);
     restored->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
 
-    ShownPlugIn fresh (Vst3Host::create (48000.0, 512), { 0, 0 });
-    ShownPlugIn reopened (std::move (restored), { 0, 500 });
+    ShownPlugIn fresh (Vst3Host::create (48000.0, 512), { 1000, 0 });
+    ShownPlugIn reopened (std::move (restored), { 1000, 500 });
 
     // Both windows have drawn their strips before they are compared; a loaded machine may take a while.
-    for (int wait = 0; wait < 50 && ! (isDrawn (fresh.presetStrip()) && isDrawn (reopened.presetStrip())); ++wait)
+    for (int wait = 0; wait < 100 && ! (isDrawn (fresh.presetStrip()) && isDrawn (reopened.presetStrip())); ++wait)
         Vst3Host::pumpMessages (100);
 
     const auto initStrip = fresh.presetStrip();
@@ -74,11 +80,8 @@ TEST (Vst3RestoreHeader, AfterARestoreTheWindowNamesNoPreset)
 
     // The window notices on its next ticks; a loaded machine may take a while to give them.
     auto revertedStrip = fresh.presetStrip();
-    for (int wait = 0; wait < 50 && ! quorvelle_ui_test::imagesEqual (revertedStrip, restoredStrip); ++wait)
-    {
-        Vst3Host::pumpMessages (100);
+    for (int wait = 0; wait < 100 && ! quorvelle_ui_test::imagesEqual (revertedStrip, restoredStrip); ++wait)
         revertedStrip = fresh.presetStrip();
-    }
 
     quorvelle_ui_test::saveRender ("vst3-restored-while-open-strip", revertedStrip);
     EXPECT_TRUE (quorvelle_ui_test::imagesEqual (revertedStrip, restoredStrip)) << "the open window still names its preset";
