@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/FailureAlert.h"
 #include "editor/PresetNamePrompt.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -10,7 +11,7 @@
 namespace pellingworth::quorvelle
 {
 /** What the window asks of the system and of the user. Each seam defaults to the system's own; tests put
-    fakes in. The seams must outlive the window. The file dialogs and the name prompt hold open windows: left
+    fakes in. The seams must outlive the window. The file dialogs, the name prompt and the failure alert hold open windows: left
     null, the window makes its own, so closing the plug-in window abandons them. */
 struct EditorSeams
 {
@@ -20,6 +21,7 @@ struct EditorSeams
     platform::Clock* clock = &systemClock();
     platform::FileDialogs* fileDialogs = nullptr;
     PresetNamePrompt* namePrompt = nullptr;
+    FailureAlert* failureAlert = nullptr;
 
     static platform::Clipboard& systemClipboard();
     static platform::LinkOpener& systemLinkOpener();

@@ -2,21 +2,13 @@
 
 namespace pellingworth::quorvelle
 {
-void ParameterChangeInbox::noteUndoMarkCleared() noexcept
-{
-    undoMarkCleared.store (true, std::memory_order_release);
-}
-
 void ParameterChangeInbox::noteRoutingChanged() noexcept
 {
     routingChanged.store (true, std::memory_order_release);
 }
 
-ParameterChangeInbox::Taken ParameterChangeInbox::take() noexcept
+bool ParameterChangeInbox::takeRoutingChanged() noexcept
 {
-    Taken taken;
-    taken.undoMarkCleared = undoMarkCleared.exchange (false, std::memory_order_acq_rel);
-    taken.routingChanged = routingChanged.exchange (false, std::memory_order_acq_rel);
-    return taken;
+    return routingChanged.exchange (false, std::memory_order_acq_rel);
 }
 } // namespace pellingworth::quorvelle

@@ -19,6 +19,24 @@ constexpr const char* kNoPresetName = "-";
 constexpr const char* kNewPresetName = "My Preset";
 constexpr const char* kCopySuffix = " Copy";
 
+// The failure alert's titles, one per command that writes a file.
+constexpr const char* kNotSavedTitle = "Preset Not Saved";
+constexpr const char* kNotRenamedTitle = "Preset Not Renamed";
+constexpr const char* kNotDuplicatedTitle = "Preset Not Duplicated";
+constexpr const char* kNotImportedTitle = "Preset Not Imported";
+constexpr const char* kNotExportedTitle = "Preset Not Exported";
+constexpr const char* kLikelyCauses = "The file may be read-only, the disk full or the folder missing.";
+
+juce::String quoted (const juce::String& text)
+{
+    return "\"" + text + "\"";
+}
+
+juce::String notWrittenMessage (const juce::String& what, const juce::File& file)
+{
+    return what + " could not be written to " + file.getFullPathName() + ".\n" + kLikelyCauses;
+}
+
 juce::String utf8 (const std::string& text)
 {
     return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
@@ -99,7 +117,7 @@ void PresetCommands::setupPresets()
 void PresetCommands::restoreRememberedPreset()
 {
     // A remembered preset that was deleted or renamed meanwhile is found nowhere: no preset is current.
-    rescan (memory.currentPreset.value_or (RowIdentity { {}, kInitPresetName }), identityOf (selector.getSelectedId()));
+    rescan (memory.currentPreset, identityOf (selector.getSelectedId()));
 }
 
 void PresetCommands::rescan (const RowIdentity& current, const RowIdentity& selected)
@@ -237,6 +255,24 @@ void PresetCommands::markInitCurrent()
     rebuildPresetList();
 }
 
+void PresetCommands::makeNoPresetCurrent()
+{
+    currentPresetIndex = -1;
+    rebuildPresetList();
+}
+
+void PresetCommands::followABSwitch (ui_pro::controls::ABSlot left, ui_pro::controls::ABSlot entered)
+{
+    memory.abPresets[static_cast<size_t> (left)] = identityOf (currentPresetIndex);
+    currentPresetIndex = rowOf (memory.abPresets[static_cast<size_t> (entered)]);
+    rebuildPresetList();
+}
+
+void PresetCommands::tellNotWritten (const char* title, const juce::String& message) const
+{
+    seams.failureAlert.show (title, message);
+}
+
 juce::ValueTree PresetCommands::currentParameters() const
 {
     return core.getValueTreeState().copyState();
@@ -331,8 +367,15 @@ void PresetCommands::saveCurrentPreset()
 void PresetCommands::overwriteRow (int row)
 {
     const auto* preset = presetAt (row);
+    const auto name = utf8 (preset->name);
     const auto file = getRowFile (row);
-    PresetFiles::writeTo (file, utf8 (preset->name), utf8 (preset->description), currentParameters());
+
+    if (! PresetFiles::writeTo (file, name, utf8 (preset->description), currentParameters()))
+    {
+        tellNotWritten (kNotSavedTitle, notWrittenMessage ("The preset " + quoted (name), file));
+        return;
+    }
+
     refreshWithCurrentFile (file);
 }
 
@@ -356,9 +399,17 @@ void PresetCommands::savePresetAs()
 
         // Exactly a user preset's name updates that preset, as Save does; any other name gets a file of its own.
         if (const auto existing = self->userRowNamed (name); existing >= 0)
+        {
             self->overwriteRow (existing);
+            return;
+        }
+
+        const auto written = self->files.write (name, {}, self->currentParameters());
+
+        if (written == juce::File())
+            self->tellNotWritten (kNotSavedTitle, notWrittenMessage ("The preset " + quoted (name), self->files.fileForName (name)));
         else
-            self->refreshWithCurrentFile (self->files.write (name, {}, self->currentParameters()));
+            self->refreshWithCurrentFile (written);
     });
 }
 
@@ -378,9 +429,17 @@ void PresetCommands::renamePreset (int row)
         auto selected = self->identityOf (self->selector.getSelectedId());
         const auto renamed = self->files.rename (file, newName);
 
-        // The renamed preset stays current and selected under its new file.
-        for (auto* identity : { &current, &selected })
-            if (identity->file == file && renamed != juce::File())
+        if (renamed == juce::File())
+        {
+            self->tellNotWritten (kNotRenamedTitle, "The preset " + quoted (oldName) + " could not be renamed to " + quoted (newName)
+                                                        + ": " + self->files.fileForName (newName).getFullPathName()
+                                                        + " exists or could not be written.\n" + kLikelyCauses);
+            return;
+        }
+
+        // The renamed preset stays current, selected and held by its A/B slots under its new file.
+        for (auto* identity : { &current, &selected, &self->memory.abPresets[0], &self->memory.abPresets[1] })
+            if (identity->file == file)
                 identity->file = renamed;
 
         self->rescan (current, selected);
@@ -411,16 +470,19 @@ void PresetCommands::duplicatePreset (int row)
                                   return;
 
                               const auto parameters = self->parametersOf (sound);
+                              const auto copy = parameters.isValid() ? self->files.write (name, {}, parameters) : juce::File();
 
-                              if (! parameters.isValid())
+                              if (copy == juce::File())
+                              {
+                                  self->tellNotWritten (kNotDuplicatedTitle,
+                                                        notWrittenMessage ("The copy " + quoted (name), self->files.fileForName (name)));
                                   return;
+                              }
 
                               // A copy of what plays becomes current; a copy of another row leaves the loaded
                               // preset current. The copy is selected either way.
-                              const auto copy = self->files.write (name, {}, parameters);
                               const auto current = sound.loaded ? RowIdentity { copy, {} } : self->identityOf (self->currentPresetIndex);
-                              const auto selected = copy != juce::File() ? RowIdentity { copy, {} } : self->identityOf (self->selector.getSelectedId());
-                              self->rescan (current, selected);
+                              self->rescan (current, { copy, {} });
                           });
 }
 
@@ -451,7 +513,13 @@ void PresetCommands::importPreset()
         const auto storedName = self->files.import (source);
 
         if (! storedName.has_value())
+        {
+            // A file that is no preset is passed over quietly; one that is, yet was not stored, is told.
+            if (storedParameters (source).isValid())
+                self->tellNotWritten (kNotImportedTitle, quoted (source.getFileName()) + " could not be copied into "
+                                                             + self->files.getFolder().getFullPathName() + ".\n" + kLikelyCauses);
             return;
+        }
 
         // The imported preset is applied as well as listed, so the row marked current holds this sound and a
         // later Save cannot write other values into its file.
@@ -483,9 +551,16 @@ void PresetCommands::exportPreset (int row)
 
         const auto parameters = self->parametersOf (sound);
 
-        // A preset file replaced in the presets folder is listed anew, so its row shows and loads what it now holds.
-        if (parameters.isValid() && PresetFiles::writeTo (target, name, description, parameters) && self->files.holds (target))
-            self->setupPresets();
+        if (! parameters.isValid() || ! PresetFiles::writeTo (target, name, description, parameters))
+        {
+            self->tellNotWritten (kNotExportedTitle, notWrittenMessage ("The preset " + quoted (name), target));
+            return;
+        }
+
+        // A preset file replaced in the presets folder is listed anew, so its row shows and loads what it now
+        // holds; the current preset stays as it is, none included.
+        if (self->files.holds (target))
+            self->rescan (self->identityOf (self->currentPresetIndex), self->identityOf (self->selector.getSelectedId()));
     });
 }
 } // namespace pellingworth::quorvelle

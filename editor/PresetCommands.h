@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/FailureAlert.h"
 #include "editor/PresetNamePrompt.h"
 #include "editor/WindowMemory.h"
 #include "editor/presets/PresetFiles.h"
@@ -19,7 +20,9 @@ namespace pellingworth::quorvelle
     Rows are numbered by their position in the list. A user row remembers the file it was scanned from, and
     every command on a row acts on that file, never on another preset that merely shares its name or stem.
     Which preset is current is kept in the instance's window memory, so a window opened later names it again.
-    Dialog answers arrive later and are dropped once this object is gone. Message thread only. */
+    A write that fails (a read-only file, a full disk, a folder gone) is told in the failure alert and leaves
+    the current preset and the list as they were. Dialog answers arrive later and are dropped once this object
+    is gone. Message thread only. */
 class PresetCommands
 {
 public:
@@ -31,6 +34,7 @@ public:
     {
         platform::FileDialogs& fileDialogs;
         PresetNamePrompt& namePrompt;
+        FailureAlert& failureAlert;
     };
 
     /** @param presetsFolder  the user presets' folder (see getPresetsFolder)
@@ -65,7 +69,7 @@ public:
         the selector's selected row stay on their presets; with no current preset, "Init" becomes current. */
     void setupPresets();
     /** Fills the list for a new window: the preset the memory holds is current again (none, shown as "-", when
-        it no longer exists); with nothing remembered, "Init". */
+        it no longer exists or the memory holds none). */
     void restoreRememberedPreset();
     void rebuildPresetList();
 
@@ -74,6 +78,11 @@ public:
 
     /** "Init" becomes the current row; the parameters are the caller's business. */
     void markInitCurrent();
+    /** No preset is current (shown as "-"): what plays came from elsewhere, a host's restore. */
+    void makeNoPresetCurrent();
+    /** After the A/B comparison left one slot for the other: the slot left keeps the current preset, the
+        preset the entered slot holds becomes current. */
+    void followABSwitch (ui_pro::controls::ABSlot left, ui_pro::controls::ABSlot entered);
 
     void loadVisiblePreset (int row);
     void stepPreset (int delta);
@@ -115,8 +124,11 @@ private:
     void applyRow (int row);
     /** Rescans, then makes the row of that file current (or -1 when the file is not listed). */
     void refreshWithCurrentFile (const juce::File& file);
-    /** Writes the current parameters into a user row's own file, keeping its name and description. */
+    /** Writes the current parameters into a user row's own file, keeping its name and description; says so
+        when that fails. */
     void overwriteRow (int row);
+    /** Tells the user that a write did not happen; nothing else changes. */
+    void tellNotWritten (const char* title, const juce::String& message) const;
     /** The user row of exactly that name, the current row first; -1 when none. */
     int userRowNamed (const juce::String& name) const;
     /** Refills the list; the current and the selected row are found again by what they stand for (-1 when

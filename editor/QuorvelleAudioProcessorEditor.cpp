@@ -92,11 +92,6 @@ constexpr const char* kListenedIds[] { "link", "msMode", "inGainLink", "outGainL
 
 constexpr float kAlphaUnavailable = 97.0f / 255.0f;
 
-bool isRoutingMarkId (const juce::String& id)
-{
-    return id == "link" || id == "msMode";
-}
-
 bool isGainValueId (const juce::String& id)
 {
     return id == "inGain1" || id == "inGain2" || id == "outGain1" || id == "outGain2";
@@ -131,6 +126,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                                                               pellingworth::quorvelle::EditorSeams givenSeams)
     : juce::AudioProcessorEditor (processorToEdit),
       processor (processorToEdit),
+      restoresTakenIn (processorToEdit.windowOpening()),
       seams (ownDialogs.fillIn (givenSeams)),
       lanePanels { LanePanel { "LEFT", 3 }, LanePanel { "RIGHT", 6 } },
       lanePowerButtons { pellingworth::ui_pro::controls::PowerButton { accentOf (3) },
@@ -142,7 +138,7 @@ QuorvelleAudioProcessorEditor::QuorvelleAudioProcessorEditor (QuorvelleAudioProc
                           LaneControlPanel { "COLOR", 9, { &laneKnobs[7], &laneKnobs[8] } },
                           LaneControlPanel { "MOTION", 10, { &laneKnobs[9], &laneKnobs[10], &laneKnobs[11] } } },
       presetCommands (processorToEdit.getCore(), presetSelector, pellingworth::quorvelle::getPresetsFolder(),
-                      pellingworth::platform::UserFolders::userHome(), { *seams.fileDialogs, *seams.namePrompt },
+                      pellingworth::platform::UserFolders::userHome(), { *seams.fileDialogs, *seams.namePrompt, *seams.failureAlert },
                       processorToEdit.getWindowMemory()),
       headerMenu (*seams.linkOpener),
       supportPanelHost (overlay, processorToEdit, *seams.machineFacts, { *seams.clipboard, *seams.linkOpener, *seams.fileDialogs, *seams.clock }),
@@ -346,7 +342,8 @@ QuorvelleAudioProcessorEditor::~QuorvelleAudioProcessorEditor()
     commandController.detach();
     stopTimer();
     processor.setAnalysersEnabled (false);
-    processor.windowClosing();
+    followHostRestores();
+    processor.windowClosing (restoresTakenIn);
 
     for (const auto* id : kListenedIds)
         processor.getValueTreeState().removeParameterListener (id, this);
@@ -550,6 +547,7 @@ void QuorvelleAudioProcessorEditor::refreshReadouts()
 
 void QuorvelleAudioProcessorEditor::timerCallback()
 {
+    followHostRestores();
     applyPendingParameterChanges();
     commandController.refreshCommandState();
     abControl.refresh();
@@ -655,35 +653,18 @@ void QuorvelleAudioProcessorEditor::showAsUnavailable (juce::Component& componen
 
 void QuorvelleAudioProcessorEditor::parameterChanged (const juce::String& parameterId, float)
 {
-    const bool clearsUndoMark = ! isRoutingMarkId (parameterId);
-    const bool changesRouting = ! isGainValueId (parameterId);
-    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-
     // Maybe a host's audio or automation thread holding the framework's listener locks: only atomics here.
-    // The core keeps the gain pairs linked, with the window open or closed.
-    if (clearsUndoMark)
-    {
-        if (onMessageThread && ! applyingUndoRedo)
-            undoMark = false;
-        else if (! onMessageThread)
-            parameterInbox.noteUndoMarkCleared();
-    }
-
-    if (changesRouting)
+    // The core keeps the gain pairs linked and the processor the undo marks, with the window open or closed.
+    if (! isGainValueId (parameterId))
         parameterInbox.noteRoutingChanged();
 
-    if (onMessageThread)
+    if (juce::MessageManager::existsAndIsCurrentThread())
         inboxUpdater.triggerAsyncUpdate();
 }
 
 void QuorvelleAudioProcessorEditor::applyPendingParameterChanges()
 {
-    const auto taken = parameterInbox.take();
-
-    if (taken.undoMarkCleared)
-        undoMark = false;
-
-    if (taken.routingChanged)
+    if (parameterInbox.takeRoutingChanged())
     {
         updateChannelModeUi();
         resized();
@@ -730,32 +711,22 @@ void QuorvelleAudioProcessorEditor::performUndoRedo (bool redo)
 
     const auto link = rawValue ("link", 1.0f);
     const auto msMode = rawValue ("msMode", 0.0f);
-    const bool mark = redo ? redoMark : undoMark;
 
     {
         // No link may answer the restored values with changes of its own: those would be recorded as a new
         // step and drop the redo history.
         const pellingworth::quorvelle::QuorvelleCore::ReplacingScope replacing { processor.getCore() };
-
-        {
-            const juce::ScopedValueSetter<bool> applying { applyingUndoRedo, true };
-
+        const bool routingMayChange = processor.getRoutingUndoMarks().runStep (redo, [&undoManager, redo] {
             if (redo)
                 undoManager.redo();
             else
                 undoManager.undo();
-        }
+        });
 
-        if (mark)
-        {
-            undoMark = false;
-            redoMark = ! redo;
-        }
-        else
+        if (! routingMayChange)
         {
             setParameterWithoutUndo ("link", link >= 0.5f ? 1.0f : 0.0f);
             setParameterWithoutUndo ("msMode", msMode >= 0.5f ? 1.0f : 0.0f);
-            redoMark = false;
         }
     }
 
@@ -813,13 +784,13 @@ void QuorvelleAudioProcessorEditor::pasteStateFromClipboard()
     if (! pasted)
         return;
 
-    undoMark = false;
-    redoMark = false;
+    processor.getRoutingUndoMarks().clear();
     refreshAfterStateChange();
 }
 
 void QuorvelleAudioProcessorEditor::switchABSlot (pellingworth::ui_pro::controls::ABSlot slot)
 {
+    const auto left = stateCommands.getActiveSlot();
     bool switched = false;
     {
         const pellingworth::quorvelle::LinkedValues::GainLinksHeld holdGainLink { processor.getCore().getLinkedValues() };
@@ -830,8 +801,8 @@ void QuorvelleAudioProcessorEditor::switchABSlot (pellingworth::ui_pro::controls
         return;
 
     // The history is gone with the old state: no mark may reach into the new one.
-    undoMark = false;
-    redoMark = false;
+    processor.getRoutingUndoMarks().clear();
+    presetCommands.followABSwitch (left, slot);
     abControl.setActiveSlot (stateCommands.getActiveSlot());
     refreshReadouts();
     refreshAfterStateChange();
@@ -845,7 +816,7 @@ void QuorvelleAudioProcessorEditor::resetToInit()
     }
 
     // Init sets link on and M/S off; one undo must be allowed to put the routing back with everything else.
-    undoMark = true;
+    processor.getRoutingUndoMarks().allowUndoOfRouting();
     presetCommands.markInitCurrent();
     refreshAfterStateChange();
 }
@@ -856,6 +827,17 @@ void QuorvelleAudioProcessorEditor::refreshAfterStateChange()
     resized();
     repaint();
     commandController.refreshCommandState();
+}
+
+void QuorvelleAudioProcessorEditor::followHostRestores()
+{
+    const auto restores = processor.getStateRestoreCount();
+
+    if (restores == restoresTakenIn)
+        return;
+
+    restoresTakenIn = restores;
+    presetCommands.makeNoPresetCurrent();
 }
 
 void QuorvelleAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
@@ -870,7 +852,7 @@ void QuorvelleAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     auto& global = scaffold->globalPanel;
 
     if (event.eventComponent == &global.linkButton || event.eventComponent == &global.msModeButton)
-        undoMark = true;
+        processor.getRoutingUndoMarks().allowUndoOfRouting();
 }
 
 void QuorvelleAudioProcessorEditor::mouseUp (const juce::MouseEvent& event)
@@ -900,7 +882,7 @@ void QuorvelleAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& ev
         if (resetControlToDefault (event, *controls[row], kResetRows[row].parameterId, kResetRows[row].displayName))
         {
             if (event.eventComponent == &global.linkButton || event.eventComponent == &global.msModeButton)
-                undoMark = true;
+                processor.getRoutingUndoMarks().allowUndoOfRouting();
 
             return;
         }
@@ -947,13 +929,12 @@ void QuorvelleAudioProcessorEditor::connectPresetCommands()
     };
     presetCommands.onFactoryPresetApplied = [this] {
         // A factory preset sets link on and M/S off; one undo must be allowed to put the routing back.
-        undoMark = true;
+        processor.getRoutingUndoMarks().allowUndoOfRouting();
         refreshAfterStateChange();
     };
     presetCommands.onStateReplaced = [this] {
         // The history went with the old state: no mark may reach into the new one.
-        undoMark = false;
-        redoMark = false;
+        processor.getRoutingUndoMarks().clear();
         refreshAfterStateChange();
     };
     presetCommands.onCurrentNameChanged = [this] (const juce::String& name) { header.setStatusText (name); };

@@ -89,8 +89,8 @@ public:
     void performUndoRedo (bool redo);
     /** Sets a parameter through its tree value, so no undo record is made. */
     void setParameterWithoutUndo (const juce::String& parameterId, float normalisedValue);
-    bool isUndoMarkSet() const noexcept { return undoMark; }
-    bool isRedoMarkSet() const noexcept { return redoMark; }
+    bool isUndoMarkSet() const noexcept { return processor.getRoutingUndoMarks().isUndoMarkSet(); }
+    bool isRedoMarkSet() const noexcept { return processor.getRoutingUndoMarks().isRedoMarkSet(); }
 
     // Presses on the scaffold's controls and the lane power buttons: undo steps, marks, double-click resets.
     void mouseDown (const juce::MouseEvent& event) override;
@@ -164,6 +164,8 @@ private:
     pellingworth::ui_pro::controls::UndoRedoControl::Callbacks makeUndoRedoCallbacks();
 
     QuorvelleAudioProcessor& processor;
+    // The host restores this window's memory already reflects; read before anything reads the memory.
+    std::uint32_t restoresTakenIn;
     pellingworth::quorvelle::WindowDialogs ownDialogs; // used for the dialog seams left null
     pellingworth::quorvelle::EditorSeams seams;
     pellingworth::ui_pro::chrome::ResizeHandleLookAndFeel resizeLookAndFeel;
@@ -223,16 +225,13 @@ private:
     pellingworth::quorvelle::SupportPanelHost supportPanelHost;
     void buildHeaderMenu();
 
-    // Undo and redo may change "link" and "msMode" only right after the user touched those buttons.
-    bool undoMark = false;
-    bool redoMark = false;
-    bool applyingUndoRedo = false;
-
     // Copy, paste, the A/B slots and Init; the slots outlive the window in the processor's window memory.
     pellingworth::quorvelle::StateCommands stateCommands;
     pellingworth::ui_pro::controls::CopyPasteControl::Callbacks makeCopyPasteCallbacks();
     void connectABControl();
     void refreshAfterStateChange();
+    /** A host restore made while the window is open: the restored sound is no preset the window knows. */
+    void followHostRestores();
 
     float uiScale = 1.0f;
     juce::Rectangle<int> contentArea;

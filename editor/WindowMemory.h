@@ -1,18 +1,18 @@
 #pragma once
 
+#include "editor/FactoryBank.h"
 #include "ui/controls/ABControl.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
-#include <optional>
 
 namespace pellingworth::quorvelle
 {
 /** What the plug-in window remembers for the instance's whole life, so that a window opened again shows what
-    the last one showed: the A/B comparison and which preset is current. The processor owns it; it is not part
-    of the saved state. Message thread only. */
+    the last one showed: the A/B comparison and which preset is current. The processor owns it; it is not
+    part of the saved state. Message thread only. */
 struct WindowMemory
 {
     /** A user preset by the file it was scanned from, a factory preset by its name (no file). Neither: no
@@ -26,12 +26,23 @@ struct WindowMemory
     /** The states of slot A and slot B; invalid until a window first opens. The active slot's own snapshot is
         renewed only when the slot is left. */
     std::array<juce::ValueTree, 2> abSnapshots;
+    /** The preset each slot's snapshot was when it was taken; the active slot's is renewed when it is left.
+        Both start as the current preset, which the first snapshots are. */
+    std::array<PresetIdentity, 2> abPresets { PresetIdentity { {}, kInitPresetName }, PresetIdentity { {}, kInitPresetName } };
     ui_pro::controls::ABSlot activeABSlot = ui_pro::controls::slotA;
 
-    /** Empty until a window has shown a current preset. */
-    std::optional<PresetIdentity> currentPreset;
+    /** The preset that plays: "Init" in a new instance. */
+    PresetIdentity currentPreset { {}, kInitPresetName };
 
     /** Back to what the first window of an instance finds. */
     void forget() { *this = {}; }
+
+    /** Afresh after a host restore: the restored sound is no preset the window knows. */
+    void forgetAfterRestore()
+    {
+        forget();
+        currentPreset = {};
+        abPresets.fill ({});
+    }
 };
 } // namespace pellingworth::quorvelle

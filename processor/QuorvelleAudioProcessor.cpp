@@ -86,23 +86,27 @@ void QuorvelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
 juce::AudioProcessorEditor* QuorvelleAudioProcessor::createEditor()
 {
-    // A restore while no window was open replaced the sound the remembered slots and preset describe: the new
-    // window starts afresh. Restores made while a window was open were taken in when it closed.
-    const auto restores = stateRestores.load (std::memory_order_relaxed);
-
-    if (restores != restoresKnownToWindowMemory)
-    {
-        windowMemory.forget();
-        restoresKnownToWindowMemory = restores;
-    }
-
     return new QuorvelleAudioProcessorEditor (*this);
 }
 
-void QuorvelleAudioProcessor::windowClosing()
+std::uint32_t QuorvelleAudioProcessor::windowOpening()
 {
-    // The closing window kept its comparison and its preset through any restore made while it was open.
-    restoresKnownToWindowMemory = stateRestores.load (std::memory_order_relaxed);
+    // A restore while no window was open replaced the sound the remembered slots and preset describe: the new
+    // window starts afresh, naming no preset. Restores made while a window was open were taken in by it.
+    const auto restores = getStateRestoreCount();
+
+    if (restores != restoresKnownToWindowMemory)
+    {
+        windowMemory.forgetAfterRestore();
+        restoresKnownToWindowMemory = restores;
+    }
+
+    return restores;
+}
+
+void QuorvelleAudioProcessor::windowClosing (std::uint32_t restoresTakenIn)
+{
+    restoresKnownToWindowMemory = restoresTakenIn;
 }
 
 bool QuorvelleAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -158,6 +162,8 @@ void QuorvelleAudioProcessor::setStateInformation (const void* data, int sizeInB
         return;
 
     core.setStateTree (state);
+    // The history the undo marks belong to ended with the old state.
+    routingUndoMarks.clear();
     // Any thread may restore; the window's memory is the message thread's, so only the count is shared.
     stateRestores.fetch_add (1, std::memory_order_relaxed);
     editorScaleStep = readEditorScaleStep (state);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/RoutingUndoMarks.h"
 #include "editor/WindowMemory.h"
 #include "engine/core/QuorvelleCore.h"
 #include "formats/clap/ClapProperties.h"
@@ -64,11 +65,19 @@ public:
     pellingworth::quorvelle::QuorvelleCore& getCore() noexcept { return core; }
     /** What the window keeps between openings (A/B slots, current preset); not part of the saved state. */
     pellingworth::quorvelle::WindowMemory& getWindowMemory() noexcept { return windowMemory; }
-    /** Called by the closing window: what it remembered stays valid for the next one. */
-    void windowClosing();
+    /** Which undo or redo step may change the routing; kept beside the history, for the instance's life. */
+    pellingworth::quorvelle::RoutingUndoMarks& getRoutingUndoMarks() noexcept { return routingUndoMarks; }
+    /** Any thread: how many states a host has restored so far. */
+    std::uint32_t getStateRestoreCount() const noexcept { return stateRestores.load (std::memory_order_relaxed); }
+    /** Called by an opening window before it reads its memory: a restore made while no window was open
+        leaves the memory afresh. Gives the restore count the memory reflects from now on. */
+    std::uint32_t windowOpening();
+    /** Called by the closing window with the restore count its memory reflects. */
+    void windowClosing (std::uint32_t restoresTakenIn);
 
 private:
     pellingworth::quorvelle::QuorvelleCore core;
+    pellingworth::quorvelle::RoutingUndoMarks routingUndoMarks { core.getValueTreeState() };
     juce::AudioProcessLoadMeasurer loadMeasurer;
     pellingworth::ui::settings::EngineModeController engineModeController;
     int editorScaleStep = -1;

@@ -6,6 +6,7 @@
 #include "engine/core/ParameterIds.h"
 #include "platform/UserFolders.h"
 #include "processor/QuorvelleAudioProcessor.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProcessorHarness.h"
 #include "support/ScopedTemporaryFolder.h"
 #include "support/ScriptedFileDialogs.h"
@@ -63,6 +64,14 @@ float storedHumLevel (const juce::File& file)
     return std::numeric_limits<float>::quiet_NaN();
 }
 
+// Keeps what the failure alert would have told the user.
+struct RecordingFailureAlert final : FailureAlert
+{
+    void show (const juce::String& title, const juce::String& message) override { shown.push_back ({ title, message }); }
+
+    std::vector<std::pair<juce::String, juce::String>> shown;
+};
+
 // The window's side of the preset commands, with a scripted prompt and file dialogs, in the test's HOME.
 class PresetCommandsTest : public testing::Test
 {
@@ -73,7 +82,7 @@ public:
         folder.deleteRecursively();
         folder.createDirectory();
         commands = std::make_unique<PresetCommands> (processor.getCore(), selector, folder, platform::UserFolders::userHome(),
-                                                     PresetCommands::Seams { dialogs, prompt }, processor.getWindowMemory());
+                                                     PresetCommands::Seams { dialogs, prompt, alert }, processor.getWindowMemory());
         commands->resetToInit = [this] {
             resetParametersToDefaults (processor.getValueTreeState(), processor.getUndoManager());
             commands->markInitCurrent();
@@ -119,6 +128,7 @@ public:
     pellingworth::ui_pro::controls::PresetSelector selector;
     quorvelle_test::ScriptedFileDialogs dialogs;
     quorvelle_test::ScriptedNamePrompt prompt;
+    RecordingFailureAlert alert;
     juce::File folder;
     std::unique_ptr<PresetCommands> commands;
     int factoryApplied = 0;
@@ -192,22 +202,16 @@ TEST_F (PresetCommandsTest, WithNoCurrentPresetBothArrowsApplyTheFirstRow)
 {
     for (const int delta : { -1, 1 })
     {
-        // A preset folder that cannot be written leaves Save As without a row: no preset is current.
-        const auto blocked = folder.getChildFile ("not-a-folder");
-        ASSERT_TRUE (blocked.replaceWithText ("x"));
-        PresetCommands unwritable (processor.getCore(), selector, blocked.getChildFile ("presets"), {}, { dialogs, prompt },
-                                   processor.getWindowMemory());
-        unwritable.setupPresets();
-        unwritable.loadVisiblePreset (2);
-        unwritable.savePresetAs();
-        ASSERT_TRUE (prompt.accept ("Lost"));
-        ASSERT_EQ (unwritable.getCurrentPresetIndex(), -1);
+        // What plays after a host's restore is no preset.
+        commands->loadVisiblePreset (2);
+        commands->makeNoPresetCurrent();
+        ASSERT_EQ (commands->getCurrentPresetIndex(), -1);
         EXPECT_EQ (selector.getCurrentName(), "-");
+        EXPECT_EQ (statusText, "-");
         EXPECT_EQ (selector.getCurrentIndex(), 0);
 
-        unwritable.stepPreset (delta);
-        EXPECT_EQ (unwritable.getCurrentPresetIndex(), 0) << delta;
-        blocked.deleteFile();
+        commands->stepPreset (delta);
+        EXPECT_EQ (commands->getCurrentPresetIndex(), 0) << delta;
     }
 }
 
@@ -487,7 +491,7 @@ TEST_F (PresetCommandsTest, AnswersAfterTheCommandsAreGoneDoNothing)
     commands.reset();
     EXPECT_TRUE (prompt.accept ("Late"));
 
-    commands = std::make_unique<PresetCommands> (processor.getCore(), selector, folder, juce::File(), PresetCommands::Seams { dialogs, prompt },
+    commands = std::make_unique<PresetCommands> (processor.getCore(), selector, folder, juce::File(), PresetCommands::Seams { dialogs, prompt, alert },
                                                  processor.getWindowMemory());
     commands->importPreset();
     commands.reset();
@@ -741,4 +745,106 @@ TEST_F (PresetCommandsTest, ALongTakenNameKeepsItsSuffixInTheFileName)
     }
 
     source.deleteFile();
+}
+
+TEST_F (PresetCommandsTest, AFailedWriteIsToldAndChangesNothing)
+{
+    using Rig = PresetCommandsTest;
+    struct Case
+    {
+        const char* what;
+        std::function<void (Rig&)> run;
+        const char* title;
+        const char* loaded = "Bass";
+    };
+    const auto outside = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("failing import.xml");
+    const auto exported = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("read-only export.quorvellepreset");
+    const auto bassFile = [] (Rig& rig) { return rig.folder.getChildFile ("Bass.quorvellepreset"); };
+
+    const Case cases[] = {
+        { "save onto a read-only file", [bassFile] (Rig& rig) {
+              bassFile (rig).setReadOnly (true);
+              rig.selector.triggerSave(); },
+          "Preset Not Saved" },
+        { "save as with a read-only preset's exact name", [bassFile] (Rig& rig) {
+              bassFile (rig).setReadOnly (true);
+              rig.selector.triggerSaveAs();
+              rig.prompt.accept ("Bass"); },
+          "Preset Not Saved", "PSU Buzz" },
+        { "save as on a full disk", [] (Rig& rig) {
+              rig.selector.triggerSaveAs();
+              const quorvelle_test::FileSizeLimit full (0);
+              rig.prompt.accept ("Tenor"); },
+          "Preset Not Saved" },
+        { "rename on a full disk", [] (Rig& rig) {
+              rig.selector.selectEntry (rig.row ("Bass"));
+              rig.selector.triggerRename();
+              const quorvelle_test::FileSizeLimit full (0);
+              rig.prompt.accept ("Lead"); },
+          "Preset Not Renamed" },
+        { "duplicate once the folder is gone", [] (Rig& rig) {
+              rig.selector.selectEntry (rig.row ("Bass"));
+              rig.selector.triggerDuplicate();
+              rig.folder.deleteRecursively();
+              rig.prompt.accept ("Bass Copy"); },
+          "Preset Not Duplicated" },
+        { "import on a full disk", [outside] (Rig& rig) {
+              EXPECT_TRUE (outside.replaceWithText (presetText ("Imported", -19.0f)));
+              rig.selector.triggerImport();
+              const quorvelle_test::FileSizeLimit full (0);
+              rig.dialogs.answer (outside); },
+          "Preset Not Imported" },
+        { "export onto a read-only file", [exported] (Rig& rig) {
+              EXPECT_TRUE (exported.replaceWithText ("kept"));
+              exported.setReadOnly (true);
+              rig.selector.selectEntry (rig.row ("Bass"));
+              rig.selector.triggerExport();
+              rig.dialogs.answer (exported); },
+          "Preset Not Exported" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+        commands->loadVisiblePreset (row (c.loaded));
+        ProcessorHarness::setPlain (processor, "humLevel1", -12.0f);
+        alert.shown.clear();
+        const auto rows = rowNames();
+        const auto current = currentName();
+
+        c.run (*this);
+
+        ASSERT_EQ (alert.shown.size(), 1u);
+        EXPECT_EQ (alert.shown[0].first, c.title);
+        EXPECT_TRUE (alert.shown[0].second.contains ("could not")) << alert.shown[0].second;
+        EXPECT_EQ (currentName(), current);
+        EXPECT_EQ (statusText, current);
+        EXPECT_EQ (rowNames(), rows);
+        EXPECT_NE (ProcessorHarness::getPlain (processor, "humLevel1"), -19.0f);
+        bassFile (*this).setReadOnly (false);
+        if (folder.isDirectory())
+            EXPECT_FLOAT_EQ (storedHumLevel (bassFile (*this)), -25.0f);
+    }
+
+    exported.setReadOnly (false);
+    EXPECT_EQ (exported.loadFileAsString(), "kept");
+    exported.deleteFile();
+    outside.deleteFile();
+}
+
+TEST_F (PresetCommandsTest, AnABSlotFollowsItsPresetThroughARename)
+{
+    const auto bass = writeFile ("Bass.quorvellepreset", presetText ("Bass", -25.0f));
+    commands->loadVisiblePreset (row ("Bass"));
+    commands->followABSwitch (pellingworth::ui_pro::controls::slotA, pellingworth::ui_pro::controls::slotB);
+    ASSERT_EQ (currentName(), "Init"); // B holds what the slots started with
+    ASSERT_EQ (processor.getWindowMemory().abPresets[0].file, bass);
+
+    commands->renamePreset (row ("Bass"));
+    ASSERT_TRUE (prompt.accept ("Lead"));
+    commands->followABSwitch (pellingworth::ui_pro::controls::slotB, pellingworth::ui_pro::controls::slotA);
+    EXPECT_EQ (currentName(), "Lead");
 }

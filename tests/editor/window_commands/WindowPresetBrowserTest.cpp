@@ -1,5 +1,7 @@
 #include "WindowCommandsTestKit.h"
 
+#include "../EditorTestKit.h"
+
 #include "editor/ProductInfo.h"
 #include "ui/UiTestKit.h"
 #include "ui/presets/PresetBrowserLayout.h"
@@ -206,4 +208,55 @@ TEST_F (WindowBrowserTest, TheHeaderMenuOpensAboveTheBrowserAndItsRowsTakeTheCli
         EXPECT_FALSE (menu.isPopupOpen());
         EXPECT_TRUE (editor->getPresetSelector().isBrowserOpen());
     }
+}
+
+// Save As with the exact name of a read-only user preset: nothing is written, the window's own alert says so
+// until its OK is clicked, and the loaded preset, the header and the list stay as they were.
+TEST_F (WindowBrowserTest, SaveAsOntoAReadOnlyPresetIsToldInTheAlert)
+{
+    open ({ "Alto", "Bass" });
+    auto& selector = editor->getPresetSelector();
+    selector.loadEntry (row ("Alto"));
+    mouse->click (editor->getLocalPoint (&selector, selector.getLocalBounds().getCentre().toFloat()));
+    mouse->pause();
+    ASSERT_TRUE (selector.isBrowserOpen());
+    setPlain ("humLevel1", -12.0f);
+
+    const auto bass = presetsFolder.getChildFile ("Bass.quorvellepreset");
+    const auto stored = bass.loadFileAsString();
+    ASSERT_TRUE (bass.setReadOnly (true));
+    const auto rows = rowNames();
+
+    click ("SAVE AS");
+    ASSERT_TRUE (prompt.accept ("Bass"));
+    quorvelle_editor_test::pumpMessages (50);
+
+    auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    ASSERT_NE (alert, nullptr);
+    ASSERT_TRUE (alert->isOnDesktop());
+    quorvelle_ui_test::saveRender ("preset-not-saved-alert", quorvelle_ui_test::renderComponent (*alert));
+    EXPECT_EQ (alert->getName(), "Preset Not Saved");
+    EXPECT_TRUE (alert->getDescription().contains (bass.getFullPathName())) << alert->getDescription();
+    EXPECT_EQ (editor->getHeader().getStatusText(), "Alto");
+    EXPECT_EQ (selector.getCurrentName(), "Alto");
+    EXPECT_EQ (rowNames(), rows);
+    EXPECT_EQ (bass.loadFileAsString(), stored);
+
+    juce::Button* ok = nullptr;
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == "OK")
+            ok = button;
+    ASSERT_NE (ok, nullptr);
+    quorvelle_ui_test::WindowMouse alertMouse (*alert->getPeer());
+    alertMouse.click (alert->getLocalPoint (ok, ok->getLocalBounds().getCentre().toFloat()));
+    quorvelle_editor_test::pumpMessages (50);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+
+    // Writable again, the same Save As updates Bass and names it.
+    ASSERT_TRUE (bass.setReadOnly (false));
+    click ("SAVE AS");
+    ASSERT_TRUE (prompt.accept ("Bass"));
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (editor->getHeader().getStatusText(), "Bass");
+    EXPECT_NE (bass.loadFileAsString(), stored);
 }

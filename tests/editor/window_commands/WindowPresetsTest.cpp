@@ -60,3 +60,29 @@ TEST (WindowNamePrompt, ClosingTheWindowWithThePromptOpenTouchesNothing)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*").isEmpty());
 }
+
+TEST (WindowFailureAlert, ClosingTheWindowWithTheAlertOpenTouchesNothing)
+{
+    QuorvelleAudioProcessor processor;
+    const auto folder = pellingworth::quorvelle::getPresetsFolder();
+    folder.deleteRecursively();
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Mine.quorvellepreset");
+    ASSERT_TRUE (file.replaceWithText ("<QuorvellePreset name=\"Mine\"><Parameters><PARAM id=\"humLevel1\" value=\"-20\"/>"
+                                       "</Parameters></QuorvellePreset>"));
+    {
+        auto editor = quorvelle_editor_test::openEditor (processor); // the product's own alert
+        auto* window = dynamic_cast<QuorvelleAudioProcessorEditor*> (editor.get());
+        ASSERT_NE (window, nullptr);
+        window->getPresetSelector().loadEntry (window->getPresetCommands().indexOfVisiblePreset ("Mine"));
+        ASSERT_TRUE (file.setReadOnly (true));
+        window->getPresetSelector().triggerSave();
+        ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+    }
+    // The host closed the window: JUCE now dismisses the alert and runs its callback. Under AddressSanitizer
+    // any touch of the deleted window fails here.
+    quorvelle_editor_test::pumpMessages (200);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    file.setReadOnly (false);
+    folder.deleteRecursively();
+}

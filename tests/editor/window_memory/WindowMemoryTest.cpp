@@ -92,7 +92,43 @@ protected:
             click (selector, { selector.getWidth() - 10, 0, 10, selector.getHeight() });
     }
 
+    void clickUndo (bool redo = false)
+    {
+        auto& undoRedo = editor().getUndoRedo();
+        click (undoRedo, redo ? undoRedo.getRedoBounds() : undoRedo.getUndoBounds());
+    }
+
+    void clickRouting (bool msMode)
+    {
+        auto& global = editor().getScaffold()->globalPanel;
+        juce::Component& button = msMode ? static_cast<juce::Component&> (global.msModeButton) : global.linkButton;
+        click (button, button.getLocalBounds());
+    }
+
     juce::String shownPreset() { return editor().getHeader().getStatusText(); }
+
+    // The header's name, the strip's name and the browser's loaded row all name the same preset.
+    void expectCurrent (const juce::String& name)
+    {
+        EXPECT_EQ (shownPreset(), name);
+        auto& selector = editor().getPresetSelector();
+        EXPECT_EQ (selector.getCurrentName(), name);
+        juce::StringArray loaded;
+        for (const auto& entry : selector.getEntries())
+            if (entry.current)
+                loaded.add (entry.name);
+        EXPECT_EQ (loaded, name == "-" ? juce::StringArray() : juce::StringArray (name));
+    }
+
+    float plainOf (const char* id) { return ProcessorHarness::getPlain (processor, id); }
+
+    float storedHum (const juce::String& preset)
+    {
+        const auto xml = juce::parseXML (presetsFolder.getChildFile (preset + ".quorvellepreset"));
+        const auto* parameters = xml != nullptr ? xml->getChildByName ("Parameters") : nullptr;
+        const auto* param = parameters != nullptr ? parameters->getChildByAttribute ("id", "humLevel1") : nullptr;
+        return param != nullptr ? static_cast<float> (param->getDoubleAttribute ("value")) : 0.0f;
+    }
     float hum() { return ProcessorHarness::getPlain (processor, "humLevel1"); }
     void setHum (float db) { ProcessorHarness::setPlain (processor, "humLevel1", db); }
 
@@ -186,7 +222,7 @@ TEST_F (WindowMemoryTest, RememberedPresetDeletedMeanwhileShowsNoName)
     EXPECT_EQ (editor().getPresetSelector().getCurrentName(), "-");
 }
 // The restored sound is what plays, so the next window starts on it as a first window does: slot A, both slots
-// holding the restored state, Init named.
+// holding the restored state, which is no preset.
 TEST_F (WindowMemoryTest, HostRestoreWhileClosedStartsTheNextWindowAfresh)
 {
     compareWithBeta();
@@ -194,12 +230,32 @@ TEST_F (WindowMemoryTest, HostRestoreWhileClosedStartsTheNextWindowAfresh)
     restoreHostState();
     openWindow();
 
+    quorvelle_ui_test::saveRender ("window-opened-after-restore", quorvelle_ui_test::renderComponent (editor().getHeader(), 1.0f));
     EXPECT_EQ (editor().getABControl().getActiveSlot(), slotA);
-    EXPECT_EQ (shownPreset(), "Init");
+    expectCurrent ("-");
     clickSlot (slotB);
     EXPECT_NEAR (hum(), -33.0f, kDbTolerance);
+    expectCurrent ("-");
     clickSlot (slotA);
     EXPECT_NEAR (hum(), -33.0f, kDbTolerance);
+
+    // "-" as before: Next applies the first row, Save asks for a name.
+    clickNext();
+    expectCurrent ("Init");
+    clickSlot (slotB);
+    setHum (-27.0f);
+    editor().getPresetSelector().triggerSave();
+    auto* prompt = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    ASSERT_NE (prompt, nullptr);
+    EXPECT_EQ (prompt->getName(), "Save Preset As");
+    prompt->exitModalState (0);
+    pumpMessages (20);
+
+    // A new instance that was never restored still starts on Init.
+    closeWindow();
+    QuorvelleAudioProcessor fresh;
+    auto other = quorvelle_editor_test::openEditor (fresh);
+    EXPECT_EQ (dynamic_cast<QuorvelleAudioProcessorEditor&> (*other).getHeader().getStatusText(), "Init");
 }
 
 // An open window keeps its comparison through a restore, and the next window shows the same.
@@ -214,5 +270,138 @@ TEST_F (WindowMemoryTest, HostRestoreWhileOpenKeepsTheComparison)
     EXPECT_NEAR (hum(), -26.6f, kDbTolerance);
     clickSlot (slotB);
     EXPECT_NEAR (hum(), -33.0f, kDbTolerance);
+}
+
+// The open window stops naming the preset the restore replaced; the slot left before keeps its own.
+TEST_F (WindowMemoryTest, HostRestoreWhileOpenShowsNoPreset)
+{
+    compareWithBeta();
+    clickRouting (false); // LINK: the next undo could change the routing
+    ASSERT_TRUE (editor().isUndoMarkSet());
+    restoreHostState();
+    pumpMessages (100);
+    quorvelle_ui_test::saveRender ("window-open-during-restore", quorvelle_ui_test::renderComponent (editor().getHeader(), 1.0f));
+    expectCurrent ("-");
+    EXPECT_FALSE (editor().isUndoMarkSet()) << "the history it belonged to ended";
+
+    clickSlot (slotA);
+    expectCurrent ("Init");
+    clickSlot (slotB);
+    expectCurrent ("-");
+    reopenWindow();
+    expectCurrent ("-");
+}
+
+// Alpha in A, Beta in B: each slot names, saves and steps from its own preset, window reopened or not.
+TEST_F (WindowMemoryTest, EachSlotNamesThePresetItHolds)
+{
+    clickNext (4);
+    ASSERT_EQ (shownPreset(), "Alpha");
+    clickSlot (slotB);
+    expectCurrent ("Init"); // B holds the state the window opened with
+    clickNext (5);
+    ASSERT_EQ (shownPreset(), "Beta");
+
+    clickSlot (slotA);
+    quorvelle_ui_test::saveRender ("window-slot-a-on-alpha", quorvelle_ui_test::renderComponent (editor().getHeader(), 1.0f));
+    EXPECT_NEAR (hum(), -20.0f, kDbTolerance);
+    expectCurrent ("Alpha");
+
+    reopenWindow();
+    expectCurrent ("Alpha");
+    clickSlot (slotB);
+    EXPECT_NEAR (hum(), -21.0f, kDbTolerance);
+    expectCurrent ("Beta");
+
+    // Save writes the preset that plays, not the other slot's.
+    setHum (-27.0f);
+    editor().getPresetSelector().triggerSave();
+    EXPECT_NEAR (storedHum ("Beta"), -27.0f, kDbTolerance);
+    EXPECT_NEAR (storedHum ("Alpha"), -20.0f, kDbTolerance);
+
+    // Next steps on from the slot's own preset.
+    clickNext();
+    expectCurrent ("Gamma");
+    clickSlot (slotA);
+    clickNext();
+    expectCurrent ("Beta");
+    EXPECT_NEAR (hum(), -27.0f, kDbTolerance);
+}
+
+// Two tweaks of one preset: both slots name it, as before.
+TEST_F (WindowMemoryTest, TwoTweaksOfOnePresetBothNameIt)
+{
+    clickNext (4);
+    setHum (-25.0f);
+    clickSlot (slotB);
+    clickInit();
+    clickNext (4);
+    setHum (-15.0f);
+    clickSlot (slotA);
+    expectCurrent ("Alpha");
+    EXPECT_NEAR (hum(), -25.0f, kDbTolerance);
+    clickSlot (slotB);
+    expectCurrent ("Alpha");
+    EXPECT_NEAR (hum(), -15.0f, kDbTolerance);
+}
+
+// LINK off and M/S on with the window's buttons, then a factory preset or Init: one undo brings that routing
+// back and one redo the preset's, with the window left open or closed and opened again between the steps.
+TEST_F (WindowMemoryTest, UndoAndRedoOfAPresetGiveTheSameRoutingAfterAReopen)
+{
+    struct Case
+    {
+        const char* what;
+        bool init;
+        bool reopen;
+    };
+    const Case cases[] { { "Next, window open", false, false }, { "Next, window reopened", false, true },
+                         { "INIT, window open", true, false }, { "INIT, window reopened", true, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        clickInit();
+        clickRouting (false);
+        clickRouting (true);
+        ASSERT_EQ (plainOf ("link"), 0.0f);
+        ASSERT_EQ (plainOf ("msMode"), 1.0f);
+        setHum (-24.0f);
+
+        if (c.init)
+            clickInit();
+        else
+            clickNext();
+
+        ASSERT_EQ (plainOf ("link"), 1.0f);
+        ASSERT_EQ (plainOf ("msMode"), 0.0f);
+        const auto presetHum = hum();
+
+        if (c.reopen)
+            reopenWindow();
+
+        clickUndo();
+        EXPECT_EQ (plainOf ("link"), 0.0f);
+        EXPECT_EQ (plainOf ("msMode"), 1.0f);
+        EXPECT_NEAR (hum(), -24.0f, kDbTolerance);
+        EXPECT_EQ (editor().getChannelMode(), QuorvelleAudioProcessorEditor::midSide);
+
+        if (c.reopen)
+            reopenWindow();
+
+        clickUndo (true);
+        EXPECT_EQ (plainOf ("link"), 1.0f);
+        EXPECT_EQ (plainOf ("msMode"), 0.0f);
+        EXPECT_EQ (hum(), presetHum);
+
+        // Once more after another reopen: no mark is left, so the routing stays.
+        if (c.reopen)
+            reopenWindow();
+
+        clickUndo();
+        EXPECT_EQ (plainOf ("link"), 1.0f);
+        EXPECT_EQ (plainOf ("msMode"), 0.0f);
+        EXPECT_NEAR (hum(), -24.0f, kDbTolerance);
+    }
 }
 } // namespace
