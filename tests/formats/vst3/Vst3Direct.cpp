@@ -257,14 +257,23 @@ Vst3Direct::ControllerRestore Vst3Direct::restoreThroughNewController (juce::Aud
     plugin.getExtensions (finder);
     TUID controllerClass {};
 
-    // JUCE's hosting has loaded and entered the module; this only finds it.
-    auto* module = dlopen (QUORVELLE_VST3_BINARY, RTLD_NOW | RTLD_NOLOAD);
-
-    if (finder.component == nullptr || finder.component->getControllerClassId (controllerClass) != kResultOk || module == nullptr)
+    if (finder.component == nullptr || finder.component->getControllerClassId (controllerClass) != kResultOk)
         return restore;
 
+    // JUCE's hosting has loaded and entered the module; this only finds it.
+    auto* module = dlopen (QUORVELLE_VST3_BINARY, RTLD_NOW | RTLD_NOLOAD);
     using GetFactory = IPluginFactory* (PLUGIN_API*)();
-    auto* factory = reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory"))();
+    auto* getFactory = module != nullptr ? reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory")) : nullptr;
+
+    if (getFactory == nullptr)
+    {
+        if (module != nullptr)
+            dlclose (module);
+
+        return restore;
+    }
+
+    auto* factory = getFactory();
     Vst::IEditController* controller = nullptr;
     Vst::IConnectionPoint* controllerPoint = nullptr;
     const Queried<Vst::IConnectionPoint> componentPoint (plugin, Vst::IConnectionPoint_iid);
