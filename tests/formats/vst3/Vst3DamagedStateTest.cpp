@@ -43,15 +43,91 @@ struct TrailerCase
     const char* name;
     std::function<std::uint64_t (size_t chunkBytes)> size;
 };
+
+/** The chunk with its private-data section replaced, framed as the wrapper frames its own: a zero word, the
+    section, the section's size and the marker. */
+juce::MemoryBlock withPrivateData (const juce::MemoryBlock& chunk, const juce::MemoryBlock& section)
+{
+    const auto* bytes = static_cast<const char*> (chunk.getData());
+    std::uint64_t sectionBytes = 0;
+    std::memcpy (&sectionBytes, bytes + chunk.getSize() - kTrailerMarkerBytes - kTrailerSizeBytes, kTrailerSizeBytes);
+    const auto treeAndZeroWord = chunk.getSize() - kTrailerMarkerBytes - kTrailerSizeBytes
+                               - static_cast<size_t> (juce::ByteOrder::swapIfBigEndian (sectionBytes));
+
+    juce::MemoryOutputStream framed;
+    framed.write (bytes, treeAndZeroWord);
+    framed.write (section.getData(), section.getSize());
+    framed.writeInt64 (static_cast<juce::int64> (section.getSize()));
+    framed.write (kTrailerMarker, kTrailerMarkerBytes);
+    return framed.getMemoryBlock();
+}
+
+juce::MemoryBlock streamed (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+    return stream.getMemoryBlock();
+}
+
+/** Nodes nested one in another, written directly: JUCE's own writer recurses as deep as its reader. */
+juce::MemoryBlock nested (int levels)
+{
+    juce::MemoryOutputStream stream;
+
+    for (int level = 0; level < levels; ++level)
+    {
+        stream.writeString ("n");
+        stream.writeCompressedInt (0);
+        stream.writeCompressedInt (level + 1 < levels ? 1 : 0);
+    }
+
+    return stream.getMemoryBlock();
+}
+
+juce::MemoryBlock withProperties (int count)
+{
+    juce::ValueTree node (kTrailerMarker);
+
+    for (int i = 0; i < count; ++i)
+        node.setProperty (juce::Identifier ("p" + juce::String (i)), i, nullptr);
+
+    return streamed (node);
+}
+
+juce::MemoryBlock withChildren (int count)
+{
+    juce::ValueTree node (kTrailerMarker);
+
+    for (int i = 0; i < count; ++i)
+        node.appendChild (juce::ValueTree ("c"), nullptr);
+
+    return streamed (node);
+}
+
+struct PrivateDataCase
+{
+    const char* name;
+    juce::MemoryBlock section;
+    bool restores;
+};
+
+/** Two instances whose states differ in one parameter that moves no other. */
+class Vst3DamagedState : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (source, nullptr);
+        ASSERT_NE (target, nullptr);
+    }
+
+    const std::unique_ptr<juce::AudioPluginInstance> source = instanceInRegion (1.0f);
+    const std::unique_ptr<juce::AudioPluginInstance> target = instanceInRegion (0.0f);
+};
 } // namespace
 
-TEST (Vst3DamagedState, ChunkWhoseTrailerSizeLeavesTheChunkIsRefusedWhole)
+TEST_F (Vst3DamagedState, ChunkWhoseTrailerSizeLeavesTheChunkIsRefusedWhole)
 {
-    const auto source = instanceInRegion (1.0f);
-    const auto target = instanceInRegion (0.0f);
-    ASSERT_NE (source, nullptr);
-    ASSERT_NE (target, nullptr);
-
     const auto chunk = Vst3Direct::componentChunk (*source);
     ASSERT_GT (chunk.getSize(), kTrailerMarkerBytes + kTrailerSizeBytes);
     ASSERT_EQ (std::memcmp (static_cast<const char*> (chunk.getData()) + chunk.getSize() - kTrailerMarkerBytes,
@@ -78,18 +154,39 @@ TEST (Vst3DamagedState, ChunkWhoseTrailerSizeLeavesTheChunkIsRefusedWhole)
     EXPECT_TRUE (Vst3Direct::componentState (*target).isEquivalentTo (Vst3Direct::componentState (*source)));
 }
 
-TEST (Vst3DamagedState, HostStreamThatReadsInSmallPiecesRestoresTheState)
+TEST_F (Vst3DamagedState, HostStreamThatReadsInSmallPiecesRestoresTheState)
 {
     constexpr int kBytesPerRead = 7;
-
-    const auto source = instanceInRegion (1.0f);
-    const auto target = instanceInRegion (0.0f);
-    ASSERT_NE (source, nullptr);
-    ASSERT_NE (target, nullptr);
 
     const auto expected = Vst3Direct::componentState (*source);
     ASSERT_FALSE (Vst3Direct::componentState (*target).isEquivalentTo (expected));
 
     EXPECT_TRUE (Vst3Direct::setComponentChunk (*target, Vst3Direct::componentChunk (*source), kBytesPerRead));
     EXPECT_TRUE (Vst3Direct::componentState (*target).isEquivalentTo (expected));
+}
+
+TEST_F (Vst3DamagedState, ChunkWhosePrivateDataFailsTheStateTreeChecksIsRefusedWhole)
+{
+    const auto sourceChunk = Vst3Direct::componentChunk (*source);
+    const auto targetChunk = Vst3Direct::componentChunk (*target);
+    ASSERT_NE (sourceChunk, targetChunk);
+
+    // The wrapper's own section holds its bypass; a bypassed one shows that a section that passes is read.
+    juce::ValueTree bypassed (kTrailerMarker);
+    bypassed.setProperty ("Bypass", true, nullptr);
+
+    const PrivateDataCase cases[] = {
+        { "nested 100,000 deep", nested (100000), false },
+        { "10,000 properties in one node", withProperties (10000), false },
+        { "10,000 children of one node", withChildren (10000), false },
+        { "the wrapper's own, bypassed", streamed (bypassed), true },
+    };
+
+    for (const auto& crafted : cases)
+    {
+        ASSERT_TRUE (Vst3Direct::setComponentChunk (*target, targetChunk)) << crafted.name;
+        const auto chunk = withPrivateData (sourceChunk, crafted.section);
+        Vst3Direct::setComponentChunk (*target, chunk);
+        EXPECT_EQ (Vst3Direct::componentChunk (*target), crafted.restores ? chunk : targetChunk) << crafted.name;
+    }
 }

@@ -1,10 +1,18 @@
 #include "Vst3Direct.h"
+#include "Vst3HostFixture.h"
 
 #include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -127,6 +135,33 @@ private:
     int64 position = 0;
 };
 
+/** A host's component handler that counts the plug-in's restarts: those made from within a host call (on the
+    host's thread while the call runs), those that come on the host's thread later, and any from another thread. */
+class RestartRecorder final : public Unowned<Vst::IComponentHandler>
+{
+public:
+    tresult PLUGIN_API beginEdit (Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
+    tresult PLUGIN_API endEdit (Vst::ParamID) override { return kResultOk; }
+
+    tresult PLUGIN_API restartComponent (int32 flags) override
+    {
+        if (std::this_thread::get_id() != hostThread)
+            fromOtherThreads.fetch_add (1);
+        else if (inHostCall)
+            ++insideTheCall;
+        else if ((flags & Vst::kParamValuesChanged) != 0)
+            ++valuesAfterwards;
+
+        return kResultOk;
+    }
+
+    const std::thread::id hostThread = std::this_thread::get_id();
+    bool inHostCall = false;
+    int insideTheCall = 0, valuesAfterwards = 0;
+    std::atomic<int> fromOtherThreads { 0 };
+};
+
 /** The plug-in's IComponent, reached through JUCE's hosting. */
 struct ComponentFinder final : juce::ExtensionsVisitor
 {
@@ -212,4 +247,77 @@ std::vector<juce::String> Vst3Direct::programNames (juce::AudioPluginInstance& p
     }
 
     return names;
+}
+
+Vst3Direct::ControllerRestore Vst3Direct::restoreThroughNewController (juce::AudioPluginInstance& plugin,
+                                                                       const juce::MemoryBlock& chunk, int waitMilliseconds)
+{
+    ControllerRestore restore;
+    ComponentFinder finder;
+    plugin.getExtensions (finder);
+    TUID controllerClass {};
+
+    if (finder.component == nullptr || finder.component->getControllerClassId (controllerClass) != kResultOk)
+        return restore;
+
+    // JUCE's hosting has loaded and entered the module; this only finds it.
+    auto* module = dlopen (QUORVELLE_VST3_BINARY, RTLD_NOW | RTLD_NOLOAD);
+    using GetFactory = IPluginFactory* (PLUGIN_API*)();
+    auto* getFactory = module != nullptr ? reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory")) : nullptr;
+
+    if (getFactory == nullptr)
+    {
+        if (module != nullptr)
+            dlclose (module);
+
+        return restore;
+    }
+
+    auto* factory = getFactory();
+    Vst::IEditController* controller = nullptr;
+    Vst::IConnectionPoint* controllerPoint = nullptr;
+    const Queried<Vst::IConnectionPoint> componentPoint (plugin, Vst::IConnectionPoint_iid);
+    RestartRecorder handler;
+
+    if (factory->createInstance (controllerClass, Vst::IEditController_iid, reinterpret_cast<void**> (&controller)) == kResultOk
+        && controller->initialize (nullptr) == kResultOk
+        && controller->queryInterface (Vst::IConnectionPoint_iid, reinterpret_cast<void**> (&controllerPoint)) == kResultOk
+        && componentPoint.pointer != nullptr
+        && controllerPoint->connect (componentPoint.pointer) == kResultOk
+        && controller->setComponentHandler (&handler) == kResultOk
+        && setComponentChunk (plugin, chunk))
+    {
+        ChunkStream stream (chunk, std::numeric_limits<int>::max());
+        handler.inHostCall = true;
+        restore.answer = controller->setComponentState (&stream);
+        handler.inHostCall = false;
+
+        for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info {};
+            controller->getParameterInfo (i, info);
+            restore.values.push_back (controller->getParamNormalized (info.id));
+        }
+
+        for (int waited = 0; handler.valuesAfterwards == 0 && waited < waitMilliseconds; waited += 10)
+            Vst3Host::pumpMessages (10);
+
+        restore.restartsInsideTheCall = handler.insideTheCall;
+        restore.valueRestartsAfterwards = handler.valuesAfterwards;
+        restore.restartsFromOtherThreads = handler.fromOtherThreads.load();
+        controllerPoint->disconnect (componentPoint.pointer);
+    }
+
+    if (controllerPoint != nullptr)
+        controllerPoint->release();
+
+    if (controller != nullptr)
+    {
+        controller->terminate();
+        controller->release();
+    }
+
+    factory->release();
+    dlclose (module);
+    return restore;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/base/funknown.h>
 
 #include <limits>
 #include <vector>
@@ -21,4 +22,20 @@ struct Vst3Direct
 
     /** The names of the programs the plug-in's unit information lists, list by list. */
     static std::vector<juce::String> programNames (juce::AudioPluginInstance& plugin);
+
+    /** What a host saw when an edit controller took the component's state. */
+    struct ControllerRestore
+    {
+        Steinberg::tresult answer = Steinberg::kInternalError; // setComponentState's
+        int restartsInsideTheCall = 0;  // restartComponent calls made from within setComponentState
+        int valueRestartsAfterwards = 0; // kParamValuesChanged restarts on the host's thread once it had returned
+        int restartsFromOtherThreads = 0; // a host takes restarts on its own thread only
+        std::vector<double> values;     // every parameter, as the controller reads it after the call
+    };
+
+    /** Makes a new edit controller with the plug-in's factory and connects it to this instance's component, as a
+        host does; hands the chunk to IComponent::setState and then to the controller's setComponentState, and
+        waits up to waitMilliseconds for a restart that says the values changed. */
+    static ControllerRestore restoreThroughNewController (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& chunk,
+                                                          int waitMilliseconds);
 };
