@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+// After JUCE and GoogleTest: Xlib's macros (None, Bool, Status...) would break their headers.
+#include <X11/Xlib.h>
+
 // Suites that draw into real windows are registered with QUORVELLE_WANTS_DISPLAY=1 and get the X server
 // that scripts/test.sh started; every other suite runs with no display at all, as on a headless host.
 static void chooseDisplay()
@@ -16,6 +19,19 @@ static void chooseDisplay()
         setenv ("DISPLAY", display, 1);
     else if (wanted == nullptr || std::string (wanted) != "1")
         unsetenv ("DISPLAY");
+}
+
+// All window suites share one X server, and JUCE asks about the window that has the focus, which may be
+// another suite's and be gone by the time it asks. A host forgives that with an X error handler of its own;
+// without one, Xlib ends the program. Every other X error still does.
+static XErrorHandler xlibDefaultErrorHandler = nullptr;
+
+static int forgiveVanishedWindows (Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+
+    return xlibDefaultErrorHandler (display, error);
 }
 
 // Every processor reads the maker's shared settings files: no test may see or change the real user's.
@@ -41,6 +57,7 @@ static std::filesystem::path useTemporaryHome()
 int main (int argc, char** argv)
 {
     chooseDisplay();
+    xlibDefaultErrorHandler = XSetErrorHandler (forgiveVanishedWindows);
     const auto home = useTemporaryHome();
     testing::InitGoogleTest (&argc, argv);
 
