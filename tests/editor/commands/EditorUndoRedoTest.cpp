@@ -30,6 +30,15 @@ void loadStart (QuorvelleAudioProcessor& processor, float link, float ms)
 
     processor.getCore().replaceParameterTree (tree);
 }
+
+/** Turns the message loop until the condition holds, for five seconds at the most; whether it came to hold. */
+bool pumpUntil (const std::function<bool()>& holds)
+{
+    for (int turn = 0; turn < 100 && ! holds(); ++turn)
+        pumpMessages (50);
+
+    return holds();
+}
 } // namespace
 
 // The two marks as the user meets them: a press on LINK or M/S allows the next undo to change the routing,
@@ -310,9 +319,8 @@ TEST (EditorUndoRedo, AHostRestoreLeavesNothingToUndoOrRedo)
         else
             restore();
 
-        pumpMessages (100);
-        EXPECT_FALSE (undoRedo.isUndoEnabled());
-        EXPECT_FALSE (undoRedo.isRedoEnabled());
+        // The window's timer shows the history as it is; a loaded machine may hold the tick back a while.
+        EXPECT_TRUE (pumpUntil ([&undoRedo] { return ! undoRedo.isUndoEnabled() && ! undoRedo.isRedoEnabled(); }));
 
         driver.undoKey();
         driver.redoKey();
