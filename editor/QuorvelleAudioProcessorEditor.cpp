@@ -735,14 +735,14 @@ void QuorvelleAudioProcessorEditor::performUndoRedo (bool redo)
 
 pellingworth::ui_pro::controls::UndoRedoControl::Callbacks QuorvelleAudioProcessorEditor::makeUndoRedoCallbacks()
 {
-    auto& undoManager = processor.getUndoManager();
+    // Asked afresh each time: a host restore on another thread empties the history when it is next asked for.
     pellingworth::ui_pro::controls::UndoRedoControl::Callbacks callbacks;
-    callbacks.canUndo = [&undoManager] { return undoManager.canUndo(); };
-    callbacks.canRedo = [&undoManager] { return undoManager.canRedo(); };
+    callbacks.canUndo = [this] { return processor.getUndoManager().canUndo(); };
+    callbacks.canRedo = [this] { return processor.getUndoManager().canRedo(); };
     callbacks.undo = [this] { performUndoRedo (false); };
     callbacks.redo = [this] { performUndoRedo (true); };
-    callbacks.undoDescription = [&undoManager] { return undoManager.getUndoDescription(); };
-    callbacks.redoDescription = [&undoManager] { return undoManager.getRedoDescription(); };
+    callbacks.undoDescription = [this] { return processor.getUndoManager().getUndoDescription(); };
+    callbacks.redoDescription = [this] { return processor.getUndoManager().getRedoDescription(); };
     return callbacks;
 }
 

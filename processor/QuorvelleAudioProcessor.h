@@ -52,7 +52,7 @@ public:
 
     // What the editor uses.
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return core.getValueTreeState(); }
-    juce::UndoManager& getUndoManager() noexcept { return core.getUndoManager(); }
+    juce::UndoManager& getUndoManager() { return core.getUndoManager(); }
     double getLoadProportion() const { return loadMeasurer.getLoadAsProportion(); }
     float getHumLevelDb (int lane) const noexcept { return core.getHumLevelDb (lane); }
     float getOutputLevelDb (int lane) const noexcept { return core.getOutputLevelDb (lane); }

@@ -75,8 +75,11 @@ private:
     {
         const std::lock_guard<std::mutex> running (callbackGuard);
 
-        if (links != nullptr)
-            links->applyPending();
+        if (links == nullptr)
+            return;
+
+        links->turnBegins();
+        links->applyPending();
     }
 
     std::mutex callbackGuard;
@@ -105,18 +108,18 @@ void LinkedValues::heard (ParamIndex changed, float plainValue, bool byUser) noe
 {
     const auto bit = bitOf (changed);
 
+    // Written before a restore and handed back after it: the restore's value stands.
+    if (isHandedBack (changed, plainValue))
+    {
+        pendingReverts.fetch_or (bit, std::memory_order_release);
+        pump->wake();
+        return;
+    }
+
     if ((written.load (std::memory_order_acquire) & bit) != 0)
     {
-        if (isOwnWrite (changed, plainValue))
+        if (matchesWrite (changed, plainValue))
         {
-            // Written before a replacement and handed back after it: the replacement's value stands.
-            if ((writtenBeforeReplacement.load (std::memory_order_relaxed) & bit) != 0)
-            {
-                pendingReverts.fetch_or (bit, std::memory_order_release);
-                pump->wake();
-                return;
-            }
-
             // Our own write never leads; while another change waits, that one's value already plays.
             for (size_t row = 0; row < pairs.size(); ++row)
                 if ((pairs[row].first == changed || pairs[row].second == changed)
@@ -128,7 +131,6 @@ void LinkedValues::heard (ParamIndex changed, float plainValue, bool byUser) noe
         }
 
         written.fetch_and (~bit, std::memory_order_relaxed);
-        writtenBeforeReplacement.fetch_and (~bit, std::memory_order_relaxed);
     }
 
     pendingReverts.fetch_and (~bit, std::memory_order_relaxed);
@@ -206,11 +208,20 @@ bool LinkedValues::isHeldHere (const Pair& pair) const noexcept
     return pair.link != ParamIndex::link && juce::MessageManager::existsAndIsCurrentThread() && gainHolds > 0;
 }
 
-bool LinkedValues::isOwnWrite (ParamIndex index, float plainValue) const noexcept
+bool LinkedValues::matchesWrite (ParamIndex index, float plainValue) const noexcept
 {
     const auto* parameter = parameterAt (index);
     return parameter != nullptr && std::isfinite (plainValue)
         && std::abs (parameter->convertTo0to1 (plainValue) - writtenValue[static_cast<size_t> (index)].load (std::memory_order_relaxed)) <= kMirrorTolerance;
+}
+
+bool LinkedValues::isHandedBack (ParamIndex index, float plainValue) noexcept
+{
+    // Only the parameter's first change after the restore can be the write coming back: a write goes
+    // through the host once, and anything after it is newer.
+    const auto bit = bitOf (index);
+    return (mayComeBack.load (std::memory_order_relaxed) & bit) != 0
+        && (mayComeBack.fetch_and (~bit, std::memory_order_acquire) & bit) != 0 && matchesWrite (index, plainValue);
 }
 
 void LinkedValues::request (size_t row, bool secondLeads, bool byUser) noexcept
@@ -281,10 +292,12 @@ void LinkedValues::write (ParamIndex target, float normalisedValue, bool byUser)
     if (parameter == nullptr)
         return;
 
-    // Noted before the host can hand it back, so the echo is known for ours.
+    // Noted before the host can hand it back, so the echo is known for ours; this value is newer than any
+    // older write still on its way.
     const auto bit = bitOf (target);
     writtenValue[static_cast<size_t> (target)].store (normalisedValue, std::memory_order_relaxed);
-    writtenBeforeReplacement.fetch_and (~bit, std::memory_order_relaxed);
+    mayComeBack.fetch_and (~bit, std::memory_order_relaxed);
+    writtenThisTurn.fetch_or (bit, std::memory_order_relaxed);
     written.fetch_or (bit, std::memory_order_release);
 
     // A gesture of its own, so a host records the follower as it would a knob; a follower of the host's
@@ -304,13 +317,18 @@ void LinkedValues::replaced() noexcept
     pendingPairs.store (0, std::memory_order_relaxed);
     pendingReverts.store (0, std::memory_order_relaxed);
 
-    const auto mayComeBack = written.load (std::memory_order_relaxed);
+    // From here on each parameter holds the replacement's value, not ours: a change to a value we wrote
+    // before is a new one. Only a restore on another thread can meet a write on its way back through the
+    // host, and only one of the message loop's current turn: the host had every earlier write before it
+    // began the restore, and a replacement on the message thread comes after this turn's host calls.
+    written.store (0, std::memory_order_relaxed);
+    const auto onTheirWay = juce::MessageManager::existsAndIsCurrentThread() ? 0u : writtenThisTurn.load (std::memory_order_relaxed);
 
     for (size_t i = 0; i < kNumParameters; ++i)
-        if ((mayComeBack & (1u << i)) != 0 && parameters[i] != nullptr)
+        if ((onTheirWay & (1u << i)) != 0 && parameters[i] != nullptr)
             replacedValue[i].store (parameters[i]->getValue(), std::memory_order_relaxed);
 
-    writtenBeforeReplacement.store (mayComeBack, std::memory_order_release);
+    mayComeBack.store (onTheirWay, std::memory_order_release);
 }
 
 //==============================================================================

@@ -16,8 +16,8 @@ namespace pellingworth::quorvelle
 /** Keeps the linked parameter pairs equal: the seven lane pairs while "link" is on, each gain pair while its
     own link is on. A change of one member plays for both at once (the cache); the other member's parameter
     follows on the message thread, as a gesture the host hears. The latest change of a pair leads; the
-    values this unit writes itself never lead, and one it wrote before a whole-state replacement that comes
-    back afterwards is refused. */
+    values this unit writes itself never lead. A change by the user or the host is never refused: only a
+    write of this unit that a host restoring on another thread may still hand back after the restore is. */
 class LinkedValues
 {
 public:
@@ -52,8 +52,10 @@ public:
         which never waits for it), so the two never interleave. */
     std::recursive_mutex& writeGuard() noexcept { return guard; }
 
-    /** A replacement ended: what was waiting belongs to the old values, and what this unit wrote before it,
-        if it comes back, is answered with the values the replacement left. Caller holds the write guard. */
+    /** A replacement ended: what was waiting belongs to the old values. A replacement on another thread (a
+        host restore) may have met a write of the message loop's current turn still on its way through the
+        host; if that write comes back as the next change of its parameter, it is answered with the value
+        the replacement left. Caller holds the write guard. */
     void replaced() noexcept;
 
     /** Message thread: while one lives, changes made there move no gain partner (a reset to default keeps
@@ -85,7 +87,9 @@ private:
     void request (size_t row, bool secondLeads, bool byUser) noexcept;
     void clearRequest (size_t row) noexcept;
     bool isHeldHere (const Pair& pair) const noexcept;
-    bool isOwnWrite (ParamIndex index, float plainValue) const noexcept;
+    bool matchesWrite (ParamIndex index, float plainValue) const noexcept;
+    bool isHandedBack (ParamIndex index, float plainValue) noexcept;
+    void turnBegins() noexcept { writtenThisTurn.store (0, std::memory_order_relaxed); }
     void write (ParamIndex target, float normalisedValue, bool byUser);
     float settledValue (ParamIndex index) const;
     juce::RangedAudioParameter* parameterAt (ParamIndex index) const noexcept { return parameters[static_cast<size_t> (index)]; }
@@ -99,12 +103,14 @@ private:
     // Parameters to put back to the value a replacement left (a write of ours came back after it).
     std::atomic<uint32_t> pendingReverts { 0 };
 
-    // The last value this unit wrote to each parameter (normalised), and whether it may still come back;
-    // after a replacement, also the value to put back then.
+    // The last value this unit wrote to each parameter (normalised); the parameters that still hold it (no
+    // other change or replacement since); those written in the message loop's current turn; those a
+    // restore on another thread may still get back, with the value to put back then.
     std::array<std::atomic<float>, kNumParameters> writtenValue {};
     std::array<std::atomic<float>, kNumParameters> replacedValue {};
     std::atomic<uint32_t> written { 0 };
-    std::atomic<uint32_t> writtenBeforeReplacement { 0 };
+    std::atomic<uint32_t> writtenThisTurn { 0 };
+    std::atomic<uint32_t> mayComeBack { 0 };
 
     int gainHolds = 0; // message thread only
     std::recursive_mutex guard;

@@ -178,7 +178,7 @@ void QuorvelleCore::replaceParameterTree (const juce::ValueTree& newParameters)
     const ReplacingScope replacing { *this };
     parameters.replaceState (newParameters);
     matchParametersToTree();
-    undoManager.clearUndoHistory();
+    clearHistory();
 }
 
 QuorvelleCore::ReplacingScope::ReplacingScope (QuorvelleCore& owner)

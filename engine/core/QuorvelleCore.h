@@ -66,6 +66,10 @@ public:
         clears the undo history and re-reads the cache. Presets, paste and A/B use this. */
     void replaceParameterTree (const juce::ValueTree& newParameters);
 
+    /** Any thread: nothing from before this can be undone or redone (the state it belonged to is gone).
+        The history is the message thread's: called elsewhere, it is emptied there before it is next used. */
+    void clearHistory() { recorder.endHistory(); }
+
     /** While one lives, many parameters change as one whole (a state restore, a preset, paste, A/B, an undo
         step): linked values are not mirrored, and those still waiting are dropped. At its end the cache is
         re-read. Scopes nest; only the outermost one counts. A scope on one thread waits for a mirror being
@@ -105,7 +109,8 @@ public:
     static const char* getLanePartner (juce::StringRef id) noexcept;
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return parameters; }
-    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    /** Message thread: the history of the user's edits, empty when a restore ended it. */
+    juce::UndoManager& getUndoManager() { return recorder.currentHistory(); }
     const ParameterCache& getCache() const noexcept { return cache; }
     uint32_t getMasterSeed() const noexcept { return masterSeed.load (std::memory_order_relaxed); }
 

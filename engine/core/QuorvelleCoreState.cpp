@@ -91,6 +91,7 @@ void QuorvelleCore::setStateTree (const juce::ValueTree& state)
         }
 
         matchParametersToTree();
+        clearHistory();
         syncCachedParameters();
         snapGain.store (outputGainTarget (ParamIndex::outGain1), std::memory_order_relaxed);
         snapRequest.store (true, std::memory_order_release);

@@ -14,8 +14,9 @@ namespace
     class ParameterValuesAction final : public juce::UndoableAction
     {
     public:
-        ParameterValuesAction (juce::AudioProcessorValueTreeState& stateToUse, ParamIndex index, float before, float after)
-            : state (stateToUse)
+        ParameterValuesAction (juce::AudioProcessorValueTreeState& stateToUse, const std::atomic<uint32_t>& historyEndsToWatch,
+                               ParamIndex index, float before, float after)
+            : state (stateToUse), historyEnds (historyEndsToWatch), era (historyEndsToWatch.load (std::memory_order_acquire))
         {
             changes[static_cast<size_t> (index)] = Change { before, after };
         }
@@ -53,8 +54,13 @@ namespace
         };
 
         // Through the tree, as the container's own undo does: the container then moves the parameters.
+        // A step from before the history ended (a restore on another thread) changes nothing, and the undo
+        // manager drops the history on the refusal.
         bool apply (bool backwards)
         {
+            if (historyEnds.load (std::memory_order_acquire) != era)
+                return false;
+
             for (size_t i = 0; i < changes.size(); ++i)
             {
                 if (! changes[i].has_value())
@@ -70,6 +76,8 @@ namespace
         }
 
         juce::AudioProcessorValueTreeState& state;
+        const std::atomic<uint32_t>& historyEnds;
+        const uint32_t era;
         std::array<std::optional<Change>, kNumParameters> changes {};
     };
 
@@ -108,7 +116,35 @@ bool UserEditRecorder::isUserChange (ParamIndex index) const noexcept
 void UserEditRecorder::record (ParamIndex index, float plainValue)
 {
     const auto slot = static_cast<size_t> (index);
-    history.perform (std::make_unique<ParameterValuesAction> (state, index, valueAtGestureStart[slot], plainValue).release());
+    currentHistory().perform (std::make_unique<ParameterValuesAction> (state, historyEnds, index, valueAtGestureStart[slot], plainValue).release());
+}
+
+void UserEditRecorder::endHistory()
+{
+    historyEnds.fetch_add (1, std::memory_order_release);
+    catchUpWithEnds();
+}
+
+juce::UndoManager& UserEditRecorder::currentHistory()
+{
+    catchUpWithEnds();
+    return history;
+}
+
+void UserEditRecorder::catchUpWithEnds()
+{
+    // Only the message thread touches the history, and never inside an undo or redo step: the history is
+    // being walked then, and the step refuses itself.
+    if (! juce::MessageManager::existsAndIsCurrentThread() || history.isPerformingUndoRedo())
+        return;
+
+    const auto ends = historyEnds.load (std::memory_order_acquire);
+
+    if (ends != endsApplied)
+    {
+        endsApplied = ends;
+        history.clearUndoHistory();
+    }
 }
 
 void UserEditRecorder::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 
 namespace pellingworth::quorvelle
 {
@@ -31,6 +32,16 @@ public:
     /** Adds the change to the step open now, joined with what the step already holds. */
     void record (ParamIndex index, float plainValue);
 
+    /** Any thread: the history ends here; nothing before it may be undone or redone. On the message thread
+        it is emptied at once. The history belongs to the message thread, so an end on another thread (a
+        host restore) is only noted: the message thread empties it before it next asks for it or adds to it,
+        and a step from before the end, undone or redone through the history asked for earlier, changes
+        nothing. No lock. */
+    void endHistory();
+
+    /** Message thread: the undo history, emptied first when it ended on another thread. */
+    juce::UndoManager& currentHistory();
+
     /** While one lives, gestures on this thread are the plug-in's own (a linked value following a host
         change) and are not recorded. */
     class NotTheUser
@@ -49,6 +60,7 @@ private:
     void parameterValueChanged (int, float) override {}
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
     int slotFor (int processorIndex) const noexcept;
+    void catchUpWithEnds();
 
     juce::AudioProcessorValueTreeState& state;
     juce::UndoManager& history;
@@ -56,5 +68,7 @@ private:
     std::array<int, kNumParameters> gestureDepth {};
     std::array<float, kNumParameters> valueAtGestureStart {};
     int notTheUserDepth = 0;
+    std::atomic<uint32_t> historyEnds { 0 };
+    uint32_t endsApplied = 0; // message thread only
 };
 } // namespace pellingworth::quorvelle

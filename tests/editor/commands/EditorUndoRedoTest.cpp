@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 using namespace quorvelle_editor_test;
 
 namespace
@@ -26,6 +29,15 @@ void loadStart (QuorvelleAudioProcessor& processor, float link, float ms)
         tree.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
 
     processor.getCore().replaceParameterTree (tree);
+}
+
+/** Turns the message loop until the condition holds, for five seconds at the most; whether it came to hold. */
+bool pumpUntil (const std::function<bool()>& holds)
+{
+    for (int turn = 0; turn < 100 && ! holds(); ++turn)
+        pumpMessages (50);
+
+    return holds();
 }
 } // namespace
 
@@ -199,4 +211,128 @@ TEST (EditorUndoRedo, HostRestoreWithTheWindowOpenLoadsExactly)
         EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, id), value) << id;
 
     EXPECT_EQ (ProcessorHarness::saveState (processor), saved);
+}
+
+// After an undo or an A/B switch the user sets lane 2 to a value the plug-in wrote to it before, while lane 2
+// followed lane 1: the change holds, undo and redo take it back and forth, and it is kept through A/B and a save.
+TEST (EditorUndoRedo, AChangeAfterAnUndoOrAnABSwitchHolds)
+{
+    using Steps = std::function<void (EditorWindowDriver&)>;
+    const auto clickSlot = [] (EditorWindowDriver& driver, bool slotB)
+    {
+        auto& ab = driver.editor().getABControl();
+        driver.click (ab, slotB ? ab.getSlotBBounds() : ab.getSlotABounds());
+    };
+
+    struct Row
+    {
+        const char* name;
+        Steps before; // ends with the lanes unlinked
+        Steps change;
+        const char* id;
+        float changed;
+        float undone;
+    };
+
+    const Row rows[] {
+        { "lane 2's power after lane 1's power, its undo and Link off",
+          [] (EditorWindowDriver& d) { d.click (d.editor().getLanePowerButton (0)); d.undoKey(); },
+          [] (EditorWindowDriver& d) { d.click (d.editor().getLanePowerButton (1)); }, "laneEnable2", 0.0f, 1.0f },
+        { "lane 2's power after an A/B switch",
+          [&clickSlot] (EditorWindowDriver& d) { clickSlot (d, true); d.click (d.editor().getLanePowerButton (0)); clickSlot (d, false); },
+          [] (EditorWindowDriver& d) { d.click (d.editor().getLanePowerButton (1)); }, "laneEnable2", 0.0f, 1.0f },
+        { "a reset of lane 2's HUM after an A/B switch",
+          [&clickSlot] (EditorWindowDriver& d) { clickSlot (d, true); d.doubleClick (d.editor().getLaneKnob (0)); clickSlot (d, false); },
+          [] (EditorWindowDriver& d) { d.doubleClick (d.editor().getLaneKnob (6)); }, "humLevel2", -30.0f, -12.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        QuorvelleAudioProcessor processor;
+        ProcessorHarness::setPlain (processor, "humLevel1", -12.0f);
+        pumpMessages (100); // lane 2 follows before the window opens
+        EditorWindowDriver driver (processor);
+        auto& editor = driver.editor();
+        pumpMessages (50);
+
+        row.before (driver);
+        pumpMessages (100);
+        driver.click (editor.getScaffold()->globalPanel.linkButton);
+        pumpMessages (100); // lane 2's controls show once unlinked
+        ASSERT_EQ (ProcessorHarness::getPlain (processor, "link"), 0.0f);
+        ASSERT_EQ (ProcessorHarness::getPlain (processor, row.id), row.undone);
+
+        row.change (driver);
+        pumpMessages (200);
+        EXPECT_EQ (ProcessorHarness::getPlain (processor, row.id), row.changed);
+
+        driver.undoKey();
+        pumpMessages (100);
+        EXPECT_EQ (ProcessorHarness::getPlain (processor, row.id), row.undone) << "undo";
+        driver.redoKey();
+        pumpMessages (100);
+        EXPECT_EQ (ProcessorHarness::getPlain (processor, row.id), row.changed) << "redo";
+
+        clickSlot (driver, true);
+        clickSlot (driver, false);
+        pumpMessages (100);
+        EXPECT_EQ (ProcessorHarness::getPlain (processor, row.id), row.changed) << "A/B back and forth";
+
+        const auto saved = ProcessorHarness::saveState (processor);
+        QuorvelleAudioProcessor reloaded;
+        reloaded.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (ProcessorHarness::getPlain (reloaded, row.id), row.changed) << "saved and reloaded";
+    }
+}
+
+// A host restores a state, on the message thread or on its own, after the user's edits: the window's undo and
+// redo go dark and do nothing, so no step from before can mix into the restored state; the next edit is undone
+// back to exactly the restored state.
+TEST (EditorUndoRedo, AHostRestoreLeavesNothingToUndoOrRedo)
+{
+    for (const bool onAnotherThread : { false, true })
+    {
+        SCOPED_TRACE (onAnotherThread ? "restored on another thread" : "restored on the message thread");
+        QuorvelleAudioProcessor processor;
+        ProcessorHarness::setPlain (processor, "humLevel1", -50.0f);
+        pumpMessages (100);
+        const auto restored = ProcessorHarness::saveState (processor);
+        ProcessorHarness::setPlain (processor, "humLevel1", -30.0f);
+        pumpMessages (100);
+
+        EditorWindowDriver driver (processor);
+        auto& editor = driver.editor();
+        auto& undoRedo = editor.getUndoRedo();
+        pumpMessages (50);
+        driver.dragUp (editor.getLaneKnob (0), 10.0f);
+        driver.dragUp (editor.getLaneKnob (0), 10.0f);
+        driver.undoKey();
+        pumpMessages (100);
+        ASSERT_TRUE (undoRedo.isUndoEnabled());
+        ASSERT_TRUE (undoRedo.isRedoEnabled());
+
+        const auto restore = [&] { processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize())); };
+
+        if (onAnotherThread)
+            std::thread (restore).join();
+        else
+            restore();
+
+        // The window's timer shows the history as it is; a loaded machine may hold the tick back a while.
+        EXPECT_TRUE (pumpUntil ([&undoRedo] { return ! undoRedo.isUndoEnabled() && ! undoRedo.isRedoEnabled(); }));
+
+        driver.undoKey();
+        driver.redoKey();
+        pumpMessages (100);
+        EXPECT_EQ (ProcessorHarness::saveState (processor), restored);
+
+        driver.dragUp (editor.getLaneKnob (0), 10.0f);
+        pumpMessages (100);
+        EXPECT_TRUE (undoRedo.isUndoEnabled());
+        driver.undoKey();
+        pumpMessages (100);
+        EXPECT_EQ (ProcessorHarness::saveState (processor), restored);
+        EXPECT_FALSE (undoRedo.isUndoEnabled());
+    }
 }

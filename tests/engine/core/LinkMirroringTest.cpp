@@ -346,24 +346,53 @@ TEST (LinkMirroring, AMirrorsOwnWriteNeverLeads)
     EXPECT_FLOAT_EQ (processor.getCore().getCache().getFloat (ParamIndex::humLevel1), -5.0f);
 }
 
-// A host that restores a state may hand back afterwards a value the plug-in reported before: it is refused.
-TEST (LinkMirroring, AReportFromBeforeARestoreComingBackIsRefused)
+// A host restoring on its own thread may hand back afterwards what the plug-in wrote in the same turn of its
+// message loop, before the restore: that is refused. A change to the same value that comes later, or after a
+// restore on the message thread, is the host's own and holds, the partner following it.
+TEST (LinkMirroring, OnlyAWriteStillOnItsWayBackAcrossARestoreIsRefused)
 {
-    QuorvelleAudioProcessor processor;
-    const auto restored = ProcessorHarness::saveState (processor);
+    struct Row
+    {
+        const char* name;
+        bool turnBeforeRestore;
+        bool restoreOnAnotherThread;
+        float expected;
+    };
 
-    setFromAnotherThread (processor, "hashAmount1", 0.9f);
-    ProcessorHarness::turnMessageLoop (kTurnMs);
-    ASSERT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "hashAmount2"), 0.9f);
+    const Row rows[] {
+        { "restore on another thread in the write's turn: the write handed back", false, true, 0.2f },
+        { "restore on another thread a turn after the write: the host's change", true, true, 0.9f },
+        { "restore on the message thread: the host's change", false, false, 0.9f },
+    };
 
-    processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
-    setFromAnotherThread (processor, "hashAmount2", 0.9f); // the late report, handed back
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        QuorvelleAudioProcessor processor;
+        const auto restored = ProcessorHarness::saveState (processor);
 
-    EXPECT_NEAR (savedValue (ProcessorHarness::saveState (processor), "hashAmount2"), 0.2f, 1.0e-6f) << "saved at once";
-    ProcessorHarness::turnMessageLoop (kTurnMs);
+        setFromAnotherThread (processor, "hashAmount1", 0.9f);
+        processor.getCore().applyPendingMirrors(); // the partner is written in this turn
+        ASSERT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "hashAmount2"), 0.9f);
 
-    for (const auto* id : { "hashAmount1", "hashAmount2" })
-        EXPECT_NEAR (ProcessorHarness::getPlain (processor, id), 0.2f, 1.0e-6f) << id;
+        if (row.turnBeforeRestore)
+            ProcessorHarness::turnMessageLoop (kTurnMs);
+
+        const auto restore = [&] { processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize())); };
+
+        if (row.restoreOnAnotherThread)
+            std::thread (restore).join();
+        else
+            restore();
+
+        setFromAnotherThread (processor, "hashAmount2", 0.9f); // the late report handed back, or the host's own change
+
+        EXPECT_NEAR (savedValue (ProcessorHarness::saveState (processor), "hashAmount2"), row.expected, 1.0e-6f) << "saved at once";
+        ProcessorHarness::turnMessageLoop (kTurnMs);
+
+        for (const auto* id : { "hashAmount1", "hashAmount2" })
+            EXPECT_NEAR (ProcessorHarness::getPlain (processor, id), row.expected, 1.0e-6f) << id;
+    }
 }
 
 // The gain pairs follow their links in the plug-in itself, with no window open.

@@ -373,3 +373,45 @@ TEST (StateChunk, AutomationDuringARestoreReachesTheSound)
 
     EXPECT_EQ (lost, 0) << "of " << kRounds << " automated values, the sound kept an older one";
 }
+
+// A host restores on the message thread or on its own: nothing from before the restore can be undone or redone
+// afterwards, not even through the history a control held on to, and the user's next edit is its only step.
+TEST (StateChunk, ARestoreOnAnyThreadEndsTheUndoHistory)
+{
+    for (const bool onAnotherThread : { false, true })
+    {
+        SCOPED_TRACE (onAnotherThread ? "restored on another thread" : "restored on the message thread");
+        QuorvelleAudioProcessor processor;
+        ProcessorHarness::setPlain (processor, "link", 0.0f);
+        ProcessorHarness::setPlain (processor, "humLevel1", -45.0f);
+        const auto restored = ProcessorHarness::saveState (processor);
+        ProcessorHarness::setPlain (processor, "humLevel1", -30.0f);
+
+        auto& level = *processor.getValueTreeState().getParameter ("humLevel1");
+        auto& held = processor.getUndoManager();
+        ProcessorHarness::setAsUser (level, level.convertTo0to1 (-7.0f));
+        held.beginNewTransaction();
+        ProcessorHarness::setAsUser (level, level.convertTo0to1 (-20.0f));
+        held.undo();
+        ASSERT_TRUE (held.canUndo() && held.canRedo());
+
+        const auto restore = [&] { load (processor, restored); };
+
+        if (onAnotherThread)
+            std::thread (restore).join();
+        else
+            restore();
+
+        held.undo();
+        held.redo();
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -45.0f);
+        EXPECT_FALSE (processor.getUndoManager().canUndo());
+        EXPECT_FALSE (processor.getUndoManager().canRedo());
+
+        ProcessorHarness::setAsUser (level, level.convertTo0to1 (-10.0f));
+        processor.getUndoManager().undo();
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -45.0f);
+        EXPECT_FALSE (processor.getUndoManager().canUndo());
+        EXPECT_EQ (ProcessorHarness::saveState (processor), restored);
+    }
+}

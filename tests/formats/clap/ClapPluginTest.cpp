@@ -622,3 +622,44 @@ TEST_F (LinkSwitchedOnAfterLaneOneMoved, AMirrorsOwnWriteNeverLeads)
     EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel1)), -5.0, 1.0e-4);
     EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -5.0, 1.0e-4);
 }
+
+// The plug-in set Hum Level 2 to -60 dB itself (following lane 1 when Link came on); after loading an unlinked
+// state the host flushes Hum Level 2 below its range on the main thread: it lands on -60 dB, and what the host
+// reads is what a save holds and what a load of that save gives back.
+TEST (ClapPlugin, AHostValueAfterALoadHoldsWhenItEqualsWhatThePlugInSetBefore)
+{
+    TestHost host;
+    PluginInstance instance (host);
+    ASSERT_TRUE (instance.activate (48000.0, 512));
+
+    InputEvents unlink;
+    unlink.addValue (idOf (q::ParamIndex::link), 0.0);
+    paramsOf (instance).flush (instance.get(), unlink.raw(), OutputEvents().raw());
+    const auto unlinked = instance.saveState();
+
+    InputEvents linkAfterLaneOne;
+    linkAfterLaneOne.addValue (idOf (q::ParamIndex::humLevel1), -60.0);
+    linkAfterLaneOne.addValue (idOf (q::ParamIndex::link), 1.0);
+    paramsOf (instance).flush (instance.get(), linkAfterLaneOne.raw(), OutputEvents().raw());
+    host.pumpFor (100);
+    ASSERT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -60.0, 1.0e-4) << "lane 2 followed";
+
+    ASSERT_TRUE (instance.loadState (unlinked));
+    ASSERT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -30.0, 1.0e-4);
+
+    InputEvents below;
+    below.addValue (idOf (q::ParamIndex::humLevel2), -100.0);
+    paramsOf (instance).flush (instance.get(), below.raw(), OutputEvents().raw());
+    host.pumpFor (100);
+
+    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel2)), -60.0, 1.0e-4);
+    EXPECT_NEAR (instance.value (idOf (q::ParamIndex::humLevel1)), -30.0, 1.0e-4) << "unlinked";
+
+    const auto read = allValues (instance);
+    const auto saved = instance.saveState();
+    TestHost otherHost;
+    PluginInstance reloaded (otherHost);
+    ASSERT_TRUE (reloaded.loadState (saved));
+    EXPECT_EQ (allValues (reloaded), read);
+    EXPECT_EQ (allValues (instance), read) << "saving changed nothing";
+}

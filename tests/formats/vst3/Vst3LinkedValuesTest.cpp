@@ -146,3 +146,53 @@ TEST (Vst3LinkedValues, AStateSavedRightAfterAutomationHoldsEqualLanes)
         EXPECT_EQ (stateValue (*plugin, row.firstId), stateValue (*plugin, row.secondId));
     }
 }
+
+// With the window closed, the host saves both members of a pair at 0.3, moves the first to 0.8 (the plug-in sets
+// the second to follow), restores the save, then moves the second to 0.8 itself: that change is the host's own and
+// holds, the first follows it, and the state saved then holds it, for every float pair and both gain pairs.
+TEST (Vst3LinkedValues, AHostChangeAfterARestoreHoldsWhenItEqualsWhatThePlugInSetBefore)
+{
+    const LinkedPair everyPair[] { { "Hum Level 1", "Hum Level 2" }, { "Brightness 1", "Brightness 2" }, { "Warmth 1", "Warmth 2" },
+                                   { "Drift 1", "Drift 2" },         { "Ripple 1", "Ripple 2" },         { "Hash 1", "Hash 2" },
+                                   kGainPairs[0],                    kGainPairs[1] };
+
+    auto plugin = Vst3Host::create (kRate, kBlock);
+    ASSERT_NE (plugin, nullptr);
+    RealTimeAudio playing (*plugin);
+
+    for (const auto& pair : everyPair)
+    {
+        SCOPED_TRACE (pair.first);
+        auto* first = Vst3Host::findParameter (*plugin, pair.first);
+        auto* second = Vst3Host::findParameter (*plugin, pair.second);
+        ASSERT_NE (first, nullptr);
+        ASSERT_NE (second, nullptr);
+
+        setAsHostControl (*first, 0.3f);
+        setAsHostControl (*second, 0.3f);
+        Vst3Host::pumpMessages (kSettleMs);
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+
+        setAsHostControl (*first, 0.8f);
+        Vst3Host::pumpMessages (kSettleMs);
+        ASSERT_NEAR (second->getValue(), 0.8f, 1.0e-4f) << "the plug-in set the second to follow";
+
+        plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        Vst3Host::pumpMessages (kSettleMs);
+        ASSERT_NEAR (second->getValue(), 0.3f, 1.0e-4f) << "restored";
+
+        setAsHostControl (*second, 0.8f);
+        Vst3Host::pumpMessages (kSettleMs);
+        EXPECT_NEAR (second->getValue(), 0.8f, 1.0e-4f) << "the host's change holds";
+        EXPECT_NEAR (first->getValue(), 0.8f, 1.0e-4f) << "the first follows it";
+
+        juce::MemoryBlock after;
+        plugin->getStateInformation (after);
+        plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        plugin->setStateInformation (after.getData(), static_cast<int> (after.getSize()));
+        Vst3Host::pumpMessages (kSettleMs);
+        EXPECT_NEAR (second->getValue(), 0.8f, 1.0e-4f) << "saved and reloaded";
+        EXPECT_NEAR (first->getValue(), 0.8f, 1.0e-4f) << "saved and reloaded";
+    }
+}
