@@ -31,7 +31,12 @@ void EditorWindowDriver::send (juce::Point<float> at, bool buttonDown)
 
 void EditorWindowDriver::click (juce::Component& target)
 {
-    const auto at = centreOf (target);
+    clickAt (target, target.getLocalBounds().getCentre());
+}
+
+void EditorWindowDriver::clickAt (juce::Component& target, juce::Point<int> local)
+{
+    const auto at = window->getLocalPoint (&target, local.toFloat());
     send (at, true);
     send (at, false);
     time += 1000; // the next press is a new click, not a double click
