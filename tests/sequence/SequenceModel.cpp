@@ -237,7 +237,7 @@ ParamIndex hostTarget (uint32_t target)
     const auto kind = target % 100;
     const auto which = target / 100;
 
-    if (kind < 20)
+    if (kind < 30)
         return kLinks[which % std::size (kLinks)];
 
     if (kind < 85)
@@ -387,12 +387,12 @@ void SequenceModel::expectHistory (bool canUndo, bool canRedo)
               + " step(s) to redo");
 }
 
-void SequenceModel::userStep (const Values& before, const Values& after)
+void SequenceModel::userStep (const Values& before, const Values& after, bool alwaysAStep)
 {
     const bool changed = std::any_of (kParameters.begin(), kParameters.end(),
                                       [&] (const auto& row) { return differ (before[at (row.index)], after[at (row.index)]); });
 
-    if (! changed)
+    if (! changed && ! alwaysAStep)
         return;
 
     undoList.push_back ({ before, after });

@@ -84,8 +84,8 @@ std::string describeChanges (const Values& before, const Values& after);
 
 /** Steps per seed in CI; QUORVELLE_SEQUENCE_STEPS changes it. */
 inline constexpr int kCiStepsPerSeed = 30;
-/** A message-loop turn as a host gives it between calls: the linked values' 20 ms poll fits twice. */
-inline constexpr int kTurnMs = 50;
+/** A message-loop turn as a host gives it between calls: longer than the linked values' 20 ms poll. */
+inline constexpr int kTurnMs = 30;
 /** Turns more before a failing check counts: a loaded machine's late timer is no fault, one that stays is. */
 inline constexpr int kMoreTurnsForAFailure = 20;
 
@@ -114,8 +114,9 @@ public:
     void expectAllValues (const Values& actual, const Values& expected, const char* what);
     void expectHistory (bool canUndo, bool canRedo);
 
-    /** A step by the user: one undo step when it changed anything. */
-    void userStep (const Values& before, const Values& after);
+    /** A step by the user: one undo step when it changed anything. Whole-state commands (Init, a factory
+        preset) set every value they hold as a gesture and leave a step even when nothing changed. */
+    void userStep (const Values& before, const Values& after, bool alwaysAStep = false);
     /** The values an undo (or redo) should give, and the step moved to the other list. Without the
         routing mark, "link" and "msMode" keep their values. Nothing when there is nothing to undo. */
     std::optional<Values> undo (const Values& current, bool routingToo);

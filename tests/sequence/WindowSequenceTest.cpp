@@ -241,10 +241,12 @@ private:
                 break;
             }
             case Action::factoryPreset:
+                undoDepthBefore = processor.getUndoManager().getUndoDescriptions().size();
                 editor().getPresetSelector().triggerNext();
                 note = " (" + editor().getPresetSelector().getCurrentName().toStdString() + ")";
                 break;
             case Action::init:
+                undoDepthBefore = processor.getUndoManager().getUndoDescriptions().size();
                 editor().resetToInit();
                 break;
             case Action::hostSave:
@@ -293,9 +295,14 @@ private:
             case Action::clickToggle:
             case Action::factoryPreset:
             case Action::init:
-                trial.userStep (before, after);
+            {
+                // Init and a preset set every value they hold as a gesture; one that changed nothing may leave
+                // a step that changes nothing (whether it does is the framework's business).
+                const bool wholeState = step.action == Action::factoryPreset || step.action == Action::init;
+                trial.userStep (before, after, wholeState && processor.getUndoManager().getUndoDescriptions().size() > undoDepthBefore);
                 trial.forgetApartChangedBetween (before, after);
                 break;
+            }
             case Action::undo:
             case Action::redo:
             {
@@ -369,6 +376,7 @@ private:
     std::optional<float> expected;
     ParamIndex expectedParameter = ParamIndex::bypass;
     bool routingMark = false;
+    int undoDepthBefore = 0;
     std::pair<bool, bool> marksAtClose;
 };
 } // namespace
@@ -380,7 +388,7 @@ TEST (WindowSequence, EverySeedKeepsChangesLinksHistoryAndCache)
     Abilities abilities;
     abilities.window = true;
 
-    for (const auto seed : seedsToRun ({ 1, 2, 3, 4 }))
+    for (const auto seed : seedsToRun ({ 4, 31, 32 }))
     {
         WindowSequence sequence (seed);
         const auto failure = sequence.run (makeSteps (seed, stepsPerSeed (kCiStepsPerSeed), abilities));

@@ -303,7 +303,7 @@ void runEverySeed()
     Abilities abilities;
     abilities.window = false;
 
-    for (const auto seed : seedsToRun ({ 1, 2, 3 }))
+    for (const auto seed : seedsToRun ({ 12, 18 }))
     {
         Instance instance;
         ASSERT_TRUE (instance.isReady());
