@@ -237,7 +237,7 @@ private:
             {
                 auto& ab = editor().getABControl();
                 const bool onA = ab.getActiveSlot() == pellingworth::ui_pro::controls::slotA;
-                driver->clickAt (ab, (onA ? ab.getSlotBBounds() : ab.getSlotABounds()).getCentre());
+                driver->click (ab, onA ? ab.getSlotBBounds() : ab.getSlotABounds());
                 break;
             }
             case Action::factoryPreset:

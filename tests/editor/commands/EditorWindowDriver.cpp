@@ -31,12 +31,12 @@ void EditorWindowDriver::send (juce::Point<float> at, bool buttonDown)
 
 void EditorWindowDriver::click (juce::Component& target)
 {
-    clickAt (target, target.getLocalBounds().getCentre());
+    click (target, target.getLocalBounds());
 }
 
-void EditorWindowDriver::clickAt (juce::Component& target, juce::Point<int> local)
+void EditorWindowDriver::click (juce::Component& target, juce::Rectangle<int> area)
 {
-    const auto at = window->getLocalPoint (&target, local.toFloat());
+    const auto at = window->getLocalPoint (&target, area.getCentre().toFloat());
     send (at, true);
     send (at, false);
     time += 1000; // the next press is a new click, not a double click

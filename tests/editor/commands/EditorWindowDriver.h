@@ -28,8 +28,8 @@ public:
     QuorvelleAudioProcessorEditor& editor() noexcept { return *window; }
 
     void click (juce::Component& target);
-    /** A click at a point inside the target, in its own pixels (one zone of a control with several). */
-    void clickAt (juce::Component& target, juce::Point<int> local);
+    /** Clicks the centre of an area of the target, in the target's own coordinates. */
+    void click (juce::Component& target, juce::Rectangle<int> area);
     void doubleClick (juce::Component& target);
     /** Presses at the target's centre, moves up by the window pixels given, releases. */
     void dragUp (juce::Component& target, float windowPixels);
