@@ -205,6 +205,7 @@ private:
             case Action::hostValue:
             case Action::hostValueOnAudio:
             {
+                hostChangedWhileClosed = hostChangedWhileClosed || driver == nullptr;
                 const auto index = hostTarget (step.target);
                 const auto value = hostValue (index, step.choice);
                 auto& target = parameter (index);
@@ -257,6 +258,8 @@ private:
                 if (saved.empty())
                     saved.push_back (save());
 
+                hostChangedWhileClosed = hostChangedWhileClosed || driver == nullptr;
+
                 // On the message thread, where VST3 and CLAP hosts restore.
                 const auto& state = saved[step.target % saved.size()];
                 note = " (state " + std::to_string (step.target % saved.size()) + ")";
@@ -266,6 +269,7 @@ private:
             }
             case Action::closeWindow:
                 marksAtClose = { editor().isUndoMarkSet(), editor().isRedoMarkSet() };
+                hostChangedWhileClosed = false;
                 driver.reset();
                 break;
             case Action::openWindow:
@@ -326,7 +330,9 @@ private:
                 trial.allowApartFromOldStates (after, false);
                 break;
             case Action::openWindow:
-                if (kUndoMarksOutliveTheWindow && marksAtClose != std::pair { editor().isUndoMarkSet(), editor().isRedoMarkSet() })
+                // Host values and restores move the marks as they would with the window open; nothing else may.
+                if (kUndoMarksOutliveTheWindow && ! hostChangedWhileClosed
+                    && marksAtClose != std::pair { editor().isUndoMarkSet(), editor().isRedoMarkSet() })
                     trial.fail ("the reopened window's undo marks differ from the closed one's");
                 break;
             case Action::hostValue:
@@ -378,6 +384,7 @@ private:
     bool routingMark = false;
     int undoDepthBefore = 0;
     std::pair<bool, bool> marksAtClose;
+    bool hostChangedWhileClosed = false;
 };
 } // namespace
 
