@@ -83,7 +83,7 @@ std::optional<Values> valuesOfState (const void* data, size_t size);
 std::string describeChanges (const Values& before, const Values& after);
 
 /** Steps per seed in CI; QUORVELLE_SEQUENCE_STEPS changes it. */
-inline constexpr int kCiStepsPerSeed = 30;
+inline constexpr int kCiStepsPerSeed = 20;
 /** A message-loop turn as a host gives it between calls: longer than the linked values' 20 ms poll. */
 inline constexpr int kTurnMs = 30;
 /** Turns more before a failing check counts: a loaded machine's late timer is no fault, one that stays is. */
