@@ -161,11 +161,15 @@ void QuorvelleAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (! state.isValid())
         return;
 
-    core.setStateTree (state);
-    // The history the undo marks belong to ended with the old state.
-    routingUndoMarks.clear();
-    // Any thread may restore; the window's memory is the message thread's, so only the count is shared.
-    stateRestores.fetch_add (1, std::memory_order_relaxed);
+    // A tree the core refuses replaced nothing: the history, its marks and the window's preset stay.
+    if (core.setStateTree (state))
+    {
+        // The history the undo marks belong to ended with the old state.
+        routingUndoMarks.clear();
+        // Any thread may restore; the window's memory is the message thread's, so only the count is shared.
+        stateRestores.fetch_add (1, std::memory_order_relaxed);
+    }
+
     editorScaleStep = readEditorScaleStep (state);
 }
 

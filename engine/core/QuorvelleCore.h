@@ -89,7 +89,9 @@ public:
 
     // State chunk.
     juce::ValueTree getStateTree();
-    void setStateTree (const juce::ValueTree& state);
+    /** True when the state's parameters were taken (this plug-in's tree, of the version it writes); any other
+        tree changes nothing. */
+    [[nodiscard]] bool setStateTree (const juce::ValueTree& state);
     juce::ValueTree migrateLegacyParameters (const juce::ValueTree& source) const;
     bool validateParameterTree (const juce::ValueTree& tree) const;
     static bool hasLegacyParameters (const juce::ValueTree& tree);

@@ -64,38 +64,39 @@ juce::ValueTree QuorvelleCore::getStateTree()
     return state;
 }
 
-void QuorvelleCore::setStateTree (const juce::ValueTree& state)
+bool QuorvelleCore::setStateTree (const juce::ValueTree& state)
 {
     if (! state.isValid() || ! state.hasType (stateType))
-        return;
+        return false;
 
-    const ReplacingScope replacing { *this };
     const auto& version = state.getProperty (stateVersionProperty);
 
-    if (isIntegerProperty (version) && static_cast<juce::int64> (version) == kStateVersion)
+    if (! isIntegerProperty (version) || static_cast<juce::int64> (version) != kStateVersion)
+        return false;
+
+    const ReplacingScope replacing { *this };
+    const auto& seed = state.getProperty (masterSeedProperty);
+
+    if (isIntegerProperty (seed))
+        masterSeed.store (static_cast<uint32_t> (static_cast<juce::int64> (seed) & 0xffffffff), std::memory_order_relaxed);
+
+    parameters.replaceState (defaultState.createCopy());
+
+    if (state.getNumChildren() > 0)
     {
-        const auto& seed = state.getProperty (masterSeedProperty);
+        auto migrated = migrateLegacyParameters (state.getChild (0));
+        LinkedValues::equaliseLinkedLanes (migrated);
 
-        if (isIntegerProperty (seed))
-            masterSeed.store (static_cast<uint32_t> (static_cast<juce::int64> (seed) & 0xffffffff), std::memory_order_relaxed);
-
-        parameters.replaceState (defaultState.createCopy());
-
-        if (state.getNumChildren() > 0)
-        {
-            auto migrated = migrateLegacyParameters (state.getChild (0));
-            LinkedValues::equaliseLinkedLanes (migrated);
-
-            if (validateParameterTree (migrated))
-                parameters.replaceState (migrated);
-        }
-
-        matchParametersToTree();
-        clearHistory();
-        syncCachedParameters();
-        snapGain.store (outputGainTarget (ParamIndex::outGain1), std::memory_order_relaxed);
-        snapRequest.store (true, std::memory_order_release);
+        if (validateParameterTree (migrated))
+            parameters.replaceState (migrated);
     }
+
+    matchParametersToTree();
+    clearHistory();
+    syncCachedParameters();
+    snapGain.store (outputGainTarget (ParamIndex::outGain1), std::memory_order_relaxed);
+    snapRequest.store (true, std::memory_order_release);
+    return true;
 }
 
 juce::ValueTree QuorvelleCore::migrateLegacyParameters (const juce::ValueTree& source) const

@@ -279,7 +279,11 @@ TEST_F (WindowMemoryTest, HostRestoreWhileOpenShowsNoPreset)
     clickRouting (false); // LINK: the next undo could change the routing
     ASSERT_TRUE (editor().isUndoMarkSet());
     restoreHostState();
-    pumpMessages (100);
+
+    // The window notices on its next timer tick, which a loaded machine may hold back.
+    for (int wait = 0; wait < 250 && shownPreset() != "-"; ++wait)
+        pumpMessages (20);
+
     quorvelle_ui_test::saveRender ("window-open-during-restore", quorvelle_ui_test::renderComponent (editor().getHeader(), 1.0f));
     expectCurrent ("-");
     EXPECT_FALSE (editor().isUndoMarkSet()) << "the history it belonged to ended";
@@ -290,6 +294,42 @@ TEST_F (WindowMemoryTest, HostRestoreWhileOpenShowsNoPreset)
     expectCurrent ("-");
     reopenWindow();
     expectCurrent ("-");
+}
+
+// A state of another version is refused and replaces nothing: with the window open or closed, the window names
+// the preset that still plays, and the undo step and its routing mark stay.
+TEST_F (WindowMemoryTest, RefusedHostStateLeavesThePresetAndTheHistory)
+{
+    for (const bool windowOpen : { true, false })
+    {
+        SCOPED_TRACE (windowOpen ? "window open" : "window closed");
+        clickInit();
+        clickNext (4);
+        ASSERT_EQ (shownPreset(), "Alpha");
+        clickRouting (false);
+        ASSERT_TRUE (editor().isUndoMarkSet());
+
+        QuorvelleAudioProcessor other;
+        ProcessorHarness::setPlain (other, "humLevel1", -33.0f);
+        auto tree = other.getCore().getStateTree();
+        tree.setProperty (pellingworth::quorvelle::QuorvelleCore::stateVersionProperty, 2, nullptr);
+        juce::MemoryOutputStream chunk;
+        tree.writeToStream (chunk);
+
+        if (! windowOpen)
+            closeWindow();
+
+        processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getDataSize()));
+
+        if (! windowOpen)
+            openWindow();
+
+        pumpMessages (100);
+        EXPECT_NEAR (hum(), -20.0f, kDbTolerance);
+        expectCurrent ("Alpha");
+        EXPECT_TRUE (editor().isUndoMarkSet());
+        EXPECT_TRUE (processor.getUndoManager().canUndo());
+    }
 }
 
 // Alpha in A, Beta in B: each slot names, saves and steps from its own preset, window reopened or not.

@@ -308,7 +308,7 @@ TEST (LinkMirroring, ARestoredLinkedStateHoldsEqualLanes)
     auto parameters = state.getChildWithName ("Parameters");
     ParameterTree::setValue (parameters, "humLevel1", -12.0);
     ParameterTree::setValue (parameters, "humLevel2", -30.0);
-    processor.getCore().setStateTree (state);
+    ASSERT_TRUE (processor.getCore().setStateTree (state));
 
     EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -12.0f);
 }

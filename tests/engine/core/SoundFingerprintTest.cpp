@@ -111,7 +111,7 @@ std::vector<float> render (const FingerprintCase& fingerprintCase)
     auto& core = processor.getCore();
     auto state = core.getStateTree();
     state.setProperty (QuorvelleCore::masterSeedProperty, static_cast<juce::int64> (kSeed), nullptr);
-    core.setStateTree (state);
+    EXPECT_TRUE (core.setStateTree (state));
 
     for (const auto& [id, value] : fingerprintCase.settings)
         ProcessorHarness::setPlain (processor, id, value);
