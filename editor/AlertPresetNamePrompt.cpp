@@ -1,5 +1,7 @@
 #include "editor/AlertPresetNamePrompt.h"
 
+#include "editor/OwnedAlertWindow.h"
+
 namespace pellingworth::quorvelle
 {
 namespace
@@ -19,14 +21,7 @@ void AlertPresetNamePrompt::ask (const juce::String& title, const juce::String& 
     dialog->addButton ("OK", kResultOk, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", kResultCancel, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    const juce::Component::SafePointer<juce::AlertWindow> shown (dialog.get());
-    dialog->enterModalState (true,
-                             juce::ModalCallbackFunction::create ([this, shown, done = std::move (accepted)] (int result) {
-                                 // Gone means this owner was deleted or replaced the window: nothing to answer.
-                                 if (shown != nullptr && shown.getComponent() == dialog.get())
-                                     dismissed (result, done);
-                             }),
-                             false);
+    enterOwnedModalState (dialog, [this, done = std::move (accepted)] (int result) { dismissed (result, done); });
 }
 
 void AlertPresetNamePrompt::dismissed (int result, const Accepted& accepted)

@@ -1,5 +1,7 @@
 #include "editor/AlertWindowFailureAlert.h"
 
+#include "editor/OwnedAlertWindow.h"
+
 namespace pellingworth::quorvelle
 {
 namespace
@@ -16,13 +18,6 @@ void AlertWindowFailureAlert::show (const juce::String& title, const juce::Strin
     dialog = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, nullptr);
     dialog->addButton ("OK", kResultOk, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
 
-    const juce::Component::SafePointer<juce::AlertWindow> shown (dialog.get());
-    dialog->enterModalState (true,
-                             juce::ModalCallbackFunction::create ([this, shown] (int) {
-                                 // Gone means this owner was deleted or showed another alert: nothing to close.
-                                 if (shown != nullptr && shown.getComponent() == dialog.get())
-                                     dialog.reset();
-                             }),
-                             false);
+    enterOwnedModalState (dialog, [this] (int) { dialog.reset(); });
 }
 } // namespace pellingworth::quorvelle

@@ -34,13 +34,10 @@ struct WindowMemory
     /** The preset that plays: "Init" in a new instance. */
     PresetIdentity currentPreset { {}, kInitPresetName };
 
-    /** Back to what the first window of an instance finds. */
-    void forget() { *this = {}; }
-
-    /** Afresh after a host restore: the restored sound is no preset the window knows. */
+    /** Afresh after a host restore: no comparison, and the restored sound is no preset the window knows. */
     void forgetAfterRestore()
     {
-        forget();
+        *this = {};
         currentPreset = {};
         abPresets.fill ({});
     }

@@ -148,21 +148,28 @@ void QuorvelleAudioProcessor::getStateInformation (juce::MemoryBlock& destinatio
 
 void QuorvelleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool QuorvelleAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes <= 0)
-        return;
+        return false;
 
     // A chunk from a project file is outside input: check its counts before the framework decodes it.
     if (! pellingworth::quorvelle::StateChunkValidator::isWellFormed (data, static_cast<size_t> (sizeInBytes)))
-        return;
+        return false;
 
     juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
     const auto state = juce::ValueTree::readFromStream (stream);
 
     if (! state.isValid())
-        return;
+        return false;
 
     // A tree the core refuses replaced nothing: the history, its marks and the window's preset stay.
-    if (core.setStateTree (state))
+    const bool taken = core.setStateTree (state);
+
+    if (taken)
     {
         // The history the undo marks belong to ended with the old state.
         routingUndoMarks.clear();
@@ -171,6 +178,7 @@ void QuorvelleAudioProcessor::setStateInformation (const void* data, int sizeInB
     }
 
     editorScaleStep = readEditorScaleStep (state);
+    return taken;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

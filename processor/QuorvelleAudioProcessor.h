@@ -43,6 +43,9 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    /** Any thread: what setStateInformation does; true when the plug-in took the state's parameters (its own
+        tree, of the version it writes), false when it changed nothing. */
+    bool restoreState (const void* data, int sizeInBytes);
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     pellingworth::ui::strips::FooterTelemetry getFooterTelemetry() const override;

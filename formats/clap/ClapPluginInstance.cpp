@@ -1,7 +1,6 @@
 #include "formats/clap/ClapPluginInstance.h"
 
 #include "engine/core/QuorvelleCore.h"
-#include "engine/core/StateChunkValidator.h"
 #include "formats/clap/ClapStateStreams.h"
 #include "processor/PluginConfig.h"
 #include "processor/QuorvelleAudioProcessor.h"
@@ -40,20 +39,6 @@ namespace
             ClapMessageLoop::runOnMessageThread ([&] { result = function(); });
             return result;
         }
-    }
-
-    /** True for bytes that the core takes its parameters from: this plug-in's state tree, carrying as an
-        integer the version the core writes itself. The processor decides what it takes from other trees. */
-    bool holdsLoadableParameters (const juce::MemoryBlock& block, const juce::var& writtenVersion)
-    {
-        if (! quorvelle::StateChunkValidator::isWellFormed (block.getData(), block.getSize()))
-            return false;
-
-        const auto tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
-        const auto& version = tree.getProperty (quorvelle::QuorvelleCore::stateVersionProperty);
-
-        return tree.hasType (quorvelle::QuorvelleCore::stateType) && (version.isInt() || version.isInt64())
-            && static_cast<juce::int64> (version) == static_cast<juce::int64> (writtenVersion);
     }
 
     uint64_t packSize (uint32_t width, uint32_t height) noexcept
@@ -441,11 +426,8 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
 
     onMessageThread ([this, &block, &parametersLoaded]
                      {
-                         const auto writtenVersion = processor->getCore().getStateTree().getProperty (quorvelle::QuorvelleCore::stateVersionProperty);
-                         parametersLoaded = holdsLoadableParameters (block, writtenVersion);
-
                          parameters->setReportingSuspended (true);
-                         processor->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+                         parametersLoaded = processor->restoreState (block.getData(), static_cast<int> (block.getSize()));
                          parameters->setReportingSuspended (false);
                      });
 

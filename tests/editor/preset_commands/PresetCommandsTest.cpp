@@ -826,7 +826,9 @@ TEST_F (PresetCommandsTest, AFailedWriteIsToldAndChangesNothing)
         EXPECT_NE (ProcessorHarness::getPlain (processor, "humLevel1"), -19.0f);
         bassFile (*this).setReadOnly (false);
         if (folder.isDirectory())
+        {
             EXPECT_FLOAT_EQ (storedHumLevel (bassFile (*this)), -25.0f);
+        }
     }
 
     exported.setReadOnly (false);
