@@ -116,11 +116,23 @@ public:
         mouse->pause();
     }
 
-    // The product's own alert, open in front of the window, dismissed with its OK button.
-    juce::AlertWindow* openAlert() const
+    // The product's own failure alert, open in front of the window, with its title and the file it names; kept
+    // as a render for a person to look at. Null when none is open.
+    juce::AlertWindow* expectAlert (const char* title, const juce::File& file, const juce::String& renderName)
     {
-        return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        if (alert == nullptr || ! alert->isOnDesktop())
+        {
+            ADD_FAILURE() << "no alert on the desktop";
+            return nullptr;
+        }
+        quorvelle_ui_test::saveRender (renderName, quorvelle_ui_test::renderComponent (*alert));
+        EXPECT_EQ (alert->getName(), title);
+        EXPECT_TRUE (alert->getDescription().contains (file.getFullPathName())) << alert->getDescription();
+        return alert;
     }
+
+    // Dismisses the alert with its OK button.
 
     void clickAlertOk (juce::AlertWindow& alert)
     {
@@ -289,12 +301,8 @@ TEST_F (WindowBrowserTest, SaveAsOntoAReadOnlyPresetIsToldInTheAlert)
     ASSERT_TRUE (prompt.accept ("Bass"));
     quorvelle_editor_test::pumpMessages (50);
 
-    auto* alert = openAlert();
+    auto* alert = expectAlert ("Preset Not Saved", bass, "preset-not-saved-alert");
     ASSERT_NE (alert, nullptr);
-    ASSERT_TRUE (alert->isOnDesktop());
-    quorvelle_ui_test::saveRender ("preset-not-saved-alert", quorvelle_ui_test::renderComponent (*alert));
-    EXPECT_EQ (alert->getName(), "Preset Not Saved");
-    EXPECT_TRUE (alert->getDescription().contains (bass.getFullPathName())) << alert->getDescription();
     EXPECT_EQ (editor->getHeader().getStatusText(), "Alto");
     EXPECT_EQ (selector.getCurrentName(), "Alto");
     EXPECT_EQ (rowNames(), rows);
@@ -338,13 +346,9 @@ TEST_F (WindowBrowserTest, ADeleteThatFailsIsToldInTheAlertAndChangesNothing)
     ASSERT_TRUE (presetsFolder.setReadOnly (false));
     quorvelle_editor_test::pumpMessages (50);
 
-    auto* alert = openAlert();
+    auto* alert = expectAlert ("Preset Not Deleted", alto, "preset-not-deleted-alert");
     ASSERT_NE (alert, nullptr);
-    ASSERT_TRUE (alert->isOnDesktop());
-    quorvelle_ui_test::saveRender ("preset-not-deleted-alert", quorvelle_ui_test::renderComponent (*alert));
-    EXPECT_EQ (alert->getName(), "Preset Not Deleted");
     EXPECT_TRUE (alert->getDescription().contains ("could not be deleted")) << alert->getDescription();
-    EXPECT_TRUE (alert->getDescription().contains (alto.getFullPathName())) << alert->getDescription();
     EXPECT_TRUE (alert->getDescription().contains ("read-only")) << alert->getDescription();
     EXPECT_EQ (shownPreset(), "Bass");
     EXPECT_EQ (selector.getCurrentName(), "Bass");
@@ -360,7 +364,7 @@ TEST_F (WindowBrowserTest, ADeleteThatFailsIsToldInTheAlertAndChangesNothing)
 
     selectRow ("Alto");
     click ("DELETE");
-    EXPECT_EQ (openAlert(), nullptr);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_FALSE (alto.exists());
     EXPECT_EQ (fileNames(), juce::StringArray ({ "Bass" }));
     EXPECT_EQ (shownPreset(), "Bass");
