@@ -388,7 +388,10 @@ TEST_F (WindowBrowserTest, ExportAndDuplicateWriteTheSoundOfTheirClick)
         ProcessorHarness::setPlain (saved, "humLevel1", -33.0f);
         const auto chunk = ProcessorHarness::saveState (saved);
         rig.processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
-        quorvelle_editor_test::pumpMessages (100); // the window's timer has seen the restore
+
+        // The window notices on its next timer tick, which a loaded machine may hold back.
+        for (int wait = 0; wait < 250 && rig.shownPreset() != "-"; ++wait)
+            quorvelle_editor_test::pumpMessages (20);
     };
     const Case cases[] = {
         { "export, nothing in between", "EXPORT", {}, "Alpha" },
