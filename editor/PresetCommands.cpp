@@ -482,8 +482,8 @@ void PresetCommands::duplicatePreset (int row)
                               // A copy of what plays becomes current; a copy of another row, or of a preset that a
                               // host restore replaced meanwhile, leaves the current preset as it is. The copy is
                               // selected either way.
-                              const auto stillCurrent = self->currentPresetIndex >= 0 && self->rowOf (clicked) == self->currentPresetIndex;
-                              const auto playing = sound.loaded && stillCurrent;
+                              const auto playing = sound.loaded && self->currentPresetIndex >= 0
+                                                && self->rowOf (clicked) == self->currentPresetIndex;
                               const auto current = playing ? RowIdentity { copy, {} } : self->identityOf (self->currentPresetIndex);
                               self->rescan (current, { copy, {} });
                           });
