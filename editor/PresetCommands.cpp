@@ -25,7 +25,9 @@ constexpr const char* kNotRenamedTitle = "Preset Not Renamed";
 constexpr const char* kNotDuplicatedTitle = "Preset Not Duplicated";
 constexpr const char* kNotImportedTitle = "Preset Not Imported";
 constexpr const char* kNotExportedTitle = "Preset Not Exported";
+constexpr const char* kNotDeletedTitle = "Preset Not Deleted";
 constexpr const char* kLikelyCauses = "The file may be read-only, the disk full or the folder missing.";
+constexpr const char* kLikelyDeleteCauses = "The file or its folder may be read-only.";
 
 juce::String quoted (const juce::String& text)
 {
@@ -268,7 +270,7 @@ void PresetCommands::followABSwitch (ui_pro::controls::ABSlot left, ui_pro::cont
     rebuildPresetList();
 }
 
-void PresetCommands::tellNotWritten (const char* title, const juce::String& message) const
+void PresetCommands::tellFailure (const char* title, const juce::String& message) const
 {
     seams.failureAlert.show (title, message);
 }
@@ -372,7 +374,7 @@ void PresetCommands::overwriteRow (int row)
 
     if (! PresetFiles::writeTo (file, name, utf8 (preset->description), currentParameters()))
     {
-        tellNotWritten (kNotSavedTitle, notWrittenMessage ("The preset " + quoted (name), file));
+        tellFailure (kNotSavedTitle, notWrittenMessage ("The preset " + quoted (name), file));
         return;
     }
 
@@ -407,7 +409,7 @@ void PresetCommands::savePresetAs()
         const auto written = self->files.write (name, {}, self->currentParameters());
 
         if (written == juce::File())
-            self->tellNotWritten (kNotSavedTitle, notWrittenMessage ("The preset " + quoted (name), self->files.fileForName (name)));
+            self->tellFailure (kNotSavedTitle, notWrittenMessage ("The preset " + quoted (name), self->files.fileForName (name)));
         else
             self->refreshWithCurrentFile (written);
     });
@@ -431,9 +433,9 @@ void PresetCommands::renamePreset (int row)
 
         if (renamed == juce::File())
         {
-            self->tellNotWritten (kNotRenamedTitle, "The preset " + quoted (oldName) + " could not be renamed to " + quoted (newName)
-                                                        + ": " + self->files.fileForName (newName).getFullPathName()
-                                                        + " exists or could not be written.\n" + kLikelyCauses);
+            self->tellFailure (kNotRenamedTitle, "The preset " + quoted (oldName) + " could not be renamed to " + quoted (newName)
+                                                     + ": " + self->files.fileForName (newName).getFullPathName()
+                                                     + " exists or could not be written.\n" + kLikelyCauses);
             return;
         }
 
@@ -446,17 +448,15 @@ void PresetCommands::renamePreset (int row)
     });
 }
 
-PresetCommands::RowSound PresetCommands::soundOf (int row) const
+PresetCommands::RowSound PresetCommands::soundOf (int row)
 {
-    return { row == currentPresetIndex, ! isUserRow (row), rowName (row), getRowFile (row) };
-}
+    if (row == currentPresetIndex)
+        return { true, currentParameters() };
 
-juce::ValueTree PresetCommands::parametersOf (const RowSound& sound)
-{
-    if (sound.loaded)
-        return currentParameters();
+    if (! isUserRow (row))
+        return { false, factoryPresetParameters (core.getValueTreeState(), rowName (row)) };
 
-    return sound.factory ? factoryPresetParameters (core.getValueTreeState(), sound.name) : storedParameters (sound.file);
+    return { false, storedParameters (getRowFile (row)) };
 }
 
 void PresetCommands::duplicatePreset (int row)
@@ -465,23 +465,26 @@ void PresetCommands::duplicatePreset (int row)
         return;
 
     seams.namePrompt.ask ("Duplicate Preset", rowName (row) + kCopySuffix,
-                          [self = juce::WeakReference<PresetCommands> (this), sound = soundOf (row)] (const juce::String& name) {
+                          [self = juce::WeakReference<PresetCommands> (this), sound = soundOf (row), clicked = identityOf (row)] (
+                              const juce::String& name) {
                               if (self == nullptr)
                                   return;
 
-                              const auto parameters = self->parametersOf (sound);
-                              const auto copy = parameters.isValid() ? self->files.write (name, {}, parameters) : juce::File();
+                              const auto copy = sound.parameters.isValid() ? self->files.write (name, {}, sound.parameters) : juce::File();
 
                               if (copy == juce::File())
                               {
-                                  self->tellNotWritten (kNotDuplicatedTitle,
-                                                        notWrittenMessage ("The copy " + quoted (name), self->files.fileForName (name)));
+                                  self->tellFailure (kNotDuplicatedTitle,
+                                                     notWrittenMessage ("The copy " + quoted (name), self->files.fileForName (name)));
                                   return;
                               }
 
-                              // A copy of what plays becomes current; a copy of another row leaves the loaded
-                              // preset current. The copy is selected either way.
-                              const auto current = sound.loaded ? RowIdentity { copy, {} } : self->identityOf (self->currentPresetIndex);
+                              // A copy of what plays becomes current; a copy of another row, or of a preset that a
+                              // host restore replaced meanwhile, leaves the current preset as it is. The copy is
+                              // selected either way.
+                              const auto playing = sound.loaded && self->currentPresetIndex >= 0
+                                                && self->rowOf (clicked) == self->currentPresetIndex;
+                              const auto current = playing ? RowIdentity { copy, {} } : self->identityOf (self->currentPresetIndex);
                               self->rescan (current, { copy, {} });
                           });
 }
@@ -491,11 +494,25 @@ void PresetCommands::deletePreset (int row)
     if (! isUserRow (row))
         return;
 
+    const auto file = getRowFile (row);
+
+    // A file that is gone already is what the user asked for; one still there is told, and nothing changes.
+    if (! files.remove (file) && file.existsAsFile())
+    {
+        tellFailure (kNotDeletedTitle, "The preset " + quoted (rowName (row)) + " could not be deleted; its file stays at "
+                                           + file.getFullPathName() + ".\n" + kLikelyDeleteCauses);
+        return;
+    }
+
+    // A slot that held the deleted file holds no preset now, even once another preset is saved at that path.
+    for (auto& slotPreset : memory.abPresets)
+        if (slotPreset.file == file)
+            slotPreset = {};
+
     // Deleting the current preset leaves the sound as it is and marks "Init" current. The selection stays on
     // its preset; when that was the deleted one, nothing is selected.
     const auto current = row == currentPresetIndex ? RowIdentity { {}, kInitPresetName } : identityOf (currentPresetIndex);
     const auto selected = identityOf (selector.getSelectedId());
-    files.remove (getRowFile (row));
     rescan (current, selected);
 }
 
@@ -516,8 +533,8 @@ void PresetCommands::importPreset()
         {
             // A file that is no preset is passed over quietly; one that is, yet was not stored, is told.
             if (storedParameters (source).isValid())
-                self->tellNotWritten (kNotImportedTitle, quoted (source.getFileName()) + " could not be copied into "
-                                                             + self->files.getFolder().getFullPathName() + ".\n" + kLikelyCauses);
+                self->tellFailure (kNotImportedTitle, quoted (source.getFileName()) + " could not be copied into "
+                                                          + self->files.getFolder().getFullPathName() + ".\n" + kLikelyCauses);
             return;
         }
 
@@ -549,11 +566,9 @@ void PresetCommands::exportPreset (int row)
         if (self == nullptr || target == juce::File())
             return;
 
-        const auto parameters = self->parametersOf (sound);
-
-        if (! parameters.isValid() || ! PresetFiles::writeTo (target, name, description, parameters))
+        if (! sound.parameters.isValid() || ! PresetFiles::writeTo (target, name, description, sound.parameters))
         {
-            self->tellNotWritten (kNotExportedTitle, notWrittenMessage ("The preset " + quoted (name), target));
+            self->tellFailure (kNotExportedTitle, notWrittenMessage ("The preset " + quoted (name), target));
             return;
         }
 

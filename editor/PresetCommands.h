@@ -20,9 +20,10 @@ namespace pellingworth::quorvelle
     Rows are numbered by their position in the list. A user row remembers the file it was scanned from, and
     every command on a row acts on that file, never on another preset that merely shares its name or stem.
     Which preset is current is kept in the instance's window memory, so a window opened later names it again.
-    A write that fails (a read-only file, a full disk, a folder gone) is told in the failure alert and leaves
-    the current preset and the list as they were. Dialog answers arrive later and are dropped once this object
-    is gone. Message thread only. */
+    A write or delete that fails (a read-only file or folder, a full disk, a folder gone) is told in the
+    failure alert and leaves the current preset, the A/B slots' presets and the list as they were. A deleted
+    file is forgotten by the A/B slots. Dialog answers arrive later, write the values of the click, and are
+    dropped once this object is gone. Message thread only. */
 class PresetCommands
 {
 public:
@@ -103,19 +104,17 @@ private:
     /** What a row stands for across a rescan: a user preset's file, or a factory preset's name. */
     using RowIdentity = WindowMemory::PresetIdentity;
 
-    /** Where a row's values come from when a dialog answers: the sound that plays for the loaded row, else the
-        row's own stored sound (a user row's file, a factory row's bank values). */
+    /** A row's values as they were when the user clicked, for a dialog that answers later (an A/B switch, a
+        step or a host restore may come in between): the sound that played for the loaded row, else the row's
+        own stored sound (a user row's file, a factory row's bank values). Invalid when the file gave none. */
     struct RowSound
     {
         bool loaded;
-        bool factory;
-        juce::String name;
-        juce::File file;
+        juce::ValueTree parameters;
     };
 
     RowIdentity identityOf (int row) const;
-    RowSound soundOf (int row) const;
-    juce::ValueTree parametersOf (const RowSound& sound);
+    RowSound soundOf (int row);
     int rowOf (const RowIdentity& identity) const;
     const ui::presets::Preset* presetAt (int row) const;
     bool isUserRow (int row) const;
@@ -127,8 +126,8 @@ private:
     /** Writes the current parameters into a user row's own file, keeping its name and description; says so
         when that fails. */
     void overwriteRow (int row);
-    /** Tells the user that a write did not happen; nothing else changes. */
-    void tellNotWritten (const char* title, const juce::String& message) const;
+    /** Tells the user that a file was not written or deleted; nothing else changes. */
+    void tellFailure (const char* title, const juce::String& message) const;
     /** The user row of exactly that name, the current row first; -1 when none. */
     int userRowNamed (const juce::String& name) const;
     /** Refills the list; the current and the selected row are found again by what they stand for (-1 when

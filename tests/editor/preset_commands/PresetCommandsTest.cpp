@@ -6,6 +6,7 @@
 #include "engine/core/ParameterIds.h"
 #include "platform/UserFolders.h"
 #include "processor/QuorvelleAudioProcessor.h"
+#include "support/FileModesBindRoot.h"
 #include "support/FileSizeLimit.h"
 #include "support/ProcessorHarness.h"
 #include "support/ScopedTemporaryFolder.h"
@@ -801,6 +802,12 @@ TEST_F (PresetCommandsTest, AFailedWriteIsToldAndChangesNothing)
               rig.selector.triggerExport();
               rig.dialogs.answer (exported); },
           "Preset Not Exported" },
+        { "delete from a read-only folder", [] (Rig& rig) {
+              rig.selector.selectEntry (rig.row ("Bass"));
+              ASSERT_TRUE (rig.folder.setReadOnly (true));
+              const quorvelle_test::FileModesBindRoot bound;
+              rig.selector.triggerDelete(); },
+          "Preset Not Deleted" },
     };
 
     for (const auto& c : cases)
@@ -814,8 +821,10 @@ TEST_F (PresetCommandsTest, AFailedWriteIsToldAndChangesNothing)
         alert.shown.clear();
         const auto rows = rowNames();
         const auto current = currentName();
+        const auto slots = processor.getWindowMemory().abPresets;
 
         c.run (*this);
+        folder.setReadOnly (false);
 
         ASSERT_EQ (alert.shown.size(), 1u);
         EXPECT_EQ (alert.shown[0].first, c.title);
@@ -823,6 +832,11 @@ TEST_F (PresetCommandsTest, AFailedWriteIsToldAndChangesNothing)
         EXPECT_EQ (currentName(), current);
         EXPECT_EQ (statusText, current);
         EXPECT_EQ (rowNames(), rows);
+        for (size_t slot = 0; slot < slots.size(); ++slot)
+        {
+            EXPECT_EQ (processor.getWindowMemory().abPresets[slot].file, slots[slot].file);
+            EXPECT_EQ (processor.getWindowMemory().abPresets[slot].name, slots[slot].name);
+        }
         EXPECT_NE (ProcessorHarness::getPlain (processor, "humLevel1"), -19.0f);
         bassFile (*this).setReadOnly (false);
         if (folder.isDirectory())
