@@ -27,7 +27,7 @@ struct HostSpy final : juce::AudioProcessorListener
 int indexOf (ParamIndex index) { return static_cast<int> (index); }
 
 // Linked values follow on the message thread, outside the callback that heard of the change.
-constexpr int kTurnMs = 100;
+constexpr int kTurnMs = 300;
 
 thread_local bool onAudioThread = false;
 
