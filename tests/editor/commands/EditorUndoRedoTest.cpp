@@ -10,6 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace quorvelle_editor_test;
 
 namespace
@@ -54,6 +57,25 @@ void restoreAsHost (QuorvelleAudioProcessor& processor, const juce::MemoryBlock&
         std::thread (restore).join();
     else
         restore();
+}
+
+/** Waits, for five seconds at the most, until the thread sleeps (Linux's view of it): whether it came to. */
+bool waitUntilBlocked (pid_t thread)
+{
+    const auto statFile = juce::File ("/proc/self/task/" + juce::String (thread) + "/stat");
+
+    for (int poll = 0; poll < 5000; ++poll)
+    {
+        // The state follows the command name, which is in parentheses.
+        const auto stat = statFile.loadFileAsString();
+
+        if (stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWithChar ('S'))
+            return true;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    return false;
 }
 
 /** Turns the message loop until the condition holds, for five seconds at the most; whether it came to hold. */
@@ -440,17 +462,24 @@ TEST (EditorUndoRedo, AnUndoMeetingAHostRestoreLeavesTheRestoredRouting)
     ASSERT_TRUE (processor.getUndoManager().canUndo());
 
     // The host's restore is under way: it holds what every replacement of the whole state holds, so the
-    // window's undo has to wait for it, and finishes only after the window began to wait.
+    // window's undo has to wait for it. The restore goes on once the message thread is blocked there.
+    const auto messageThread = static_cast<pid_t> (syscall (SYS_gettid));
     std::promise<void> restoreBegan;
+    std::atomic<bool> undoPressed { false };
     std::thread host ([&]
     {
         const std::lock_guard<std::recursive_mutex> underWay (processor.getCore().getLinkedValues().writeGuard());
         restoreBegan.set_value();
-        std::this_thread::sleep_for (std::chrono::milliseconds (300)); // the window's Ctrl+Z comes now
+
+        while (! undoPressed.load())
+            std::this_thread::yield();
+
+        EXPECT_TRUE (waitUntilBlocked (messageThread));
         processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
     });
 
     restoreBegan.get_future().wait();
+    undoPressed.store (true);
     driver.undoKey();
     host.join();
     pumpMessages (100);
