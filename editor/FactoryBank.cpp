@@ -19,8 +19,13 @@ FactoryPreset makePreset (const char* nameUtf8, const char* descriptionUtf8, int
 }
 
 // One complete host gesture, as if the user had set the control; the undo history records it as the user's.
+// A value the parameter holds already is left alone: the step then holds only what changed, and its undo and
+// redo leave every other parameter as the host or the user set it since.
 void setAsGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
 {
+    if (parameter.getValue() == normalisedValue)
+        return;
+
     parameter.beginChangeGesture();
     parameter.setValueNotifyingHost (normalisedValue);
     parameter.endChangeGesture();

@@ -51,6 +51,7 @@ bool applyFactoryPreset (juce::AudioProcessorValueTreeState& state, juce::UndoMa
     for a name that is not in the bank. Message thread only. */
 juce::ValueTree factoryPresetParameters (juce::AudioProcessorValueTreeState& state, const juce::String& name);
 
-/** Every parameter to its default as the one undo step "Initialize". */
+/** Every parameter to its default as the one undo step "Initialize", which holds only the parameters that were
+    not at their defaults. */
 void resetParametersToDefaults (juce::AudioProcessorValueTreeState& state, juce::UndoManager& undoManager);
 } // namespace pellingworth::quorvelle

@@ -709,13 +709,15 @@ void QuorvelleAudioProcessorEditor::performUndoRedo (bool redo)
         return value != nullptr ? value->load (std::memory_order_relaxed) : fallback;
     };
 
-    const auto link = rawValue ("link", 1.0f);
-    const auto msMode = rawValue ("msMode", 0.0f);
-
     {
         // No link may answer the restored values with changes of its own: those would be recorded as a new
         // step and drop the redo history.
         const pellingworth::quorvelle::QuorvelleCore::ReplacingScope replacing { processor.getCore() };
+
+        // Read once the scope is held: a host restore under way on another thread is waited for, and the
+        // routing it leaves is the one that stands.
+        const auto link = rawValue ("link", 1.0f);
+        const auto msMode = rawValue ("msMode", 0.0f);
         const bool routingMayChange = processor.getRoutingUndoMarks().runStep (redo, [&undoManager, redo] {
             if (redo)
                 undoManager.redo();

@@ -3,6 +3,7 @@
 #include "editor/QuorvelleAudioProcessorEditor.h"
 #include "engine/core/StateChunkValidator.h"
 #include "processor/PluginConfig.h"
+#include "processor/PluginStateRestore.h"
 #include "settings/SettingsScopeManager.h"
 
 #include <cmath>
@@ -179,6 +180,12 @@ bool QuorvelleAudioProcessor::restoreState (const void* data, int sizeInBytes)
 
     editorScaleStep = readEditorScaleStep (state);
     return taken;
+}
+
+bool pellingworth::quorvelle::restorePluginState (juce::AudioProcessor& processor, const void* data, int sizeInBytes)
+{
+    // Every processor a format wrapper holds is the one createPluginFilter makes.
+    return static_cast<QuorvelleAudioProcessor&> (processor).restoreState (data, sizeInBytes);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

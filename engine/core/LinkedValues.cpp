@@ -11,6 +11,9 @@ namespace
 {
     constexpr float kMirrorTolerance = 0.00001f;
     constexpr int kPollMs = 20;
+    // How many of the message loop's polling turns a host has to hand back a write it met in a restore: it
+    // passes the write on with its next audio block or its next turn, well inside this.
+    constexpr uint64_t kHandBackTurns = 10;
 
     constexpr uint64_t kWaiting = 1u;
     constexpr uint64_t kSecondLeads = 2u;
@@ -20,6 +23,10 @@ namespace
 
     constexpr uint64_t pairShift (size_t row) noexcept { return static_cast<uint64_t> (row) * kPairBits; }
     constexpr uint32_t bitOf (ParamIndex index) noexcept { return 1u << static_cast<uint32_t> (index); }
+
+    // The refusals of writes handed back: parameter bits in the low word, turns left in the high word.
+    constexpr uint64_t kTurnsShift = 32u;
+    constexpr uint64_t kRefusedMask = (uint64_t { 1 } << kTurnsShift) - 1u;
 
     static_assert (kNumParameters <= 32, "one bit per parameter fits a word");
 
@@ -68,15 +75,19 @@ public:
     }
 
 private:
-    void timerCallback() override { run(); }
-    void handleAsyncUpdate() override { run(); }
+    // Only the timer counts the turns a write may take to come back: the updates come whenever a change is made.
+    void timerCallback() override { run (true); }
+    void handleAsyncUpdate() override { run (false); }
 
-    void run()
+    void run (bool polling)
     {
         const std::lock_guard<std::mutex> running (callbackGuard);
 
         if (links == nullptr)
             return;
+
+        if (polling)
+            links->handBackTurnEnds();
 
         links->turnBegins();
         links->applyPending();
@@ -219,9 +230,24 @@ bool LinkedValues::isHandedBack (ParamIndex index, float plainValue) noexcept
 {
     // Only the parameter's first change after the restore can be the write coming back: a write goes
     // through the host once, and anything after it is newer.
-    const auto bit = bitOf (index);
+    const uint64_t bit = bitOf (index);
     return (mayComeBack.load (std::memory_order_relaxed) & bit) != 0
         && (mayComeBack.fetch_and (~bit, std::memory_order_acquire) & bit) != 0 && matchesWrite (index, plainValue);
+}
+
+void LinkedValues::handBackTurnEnds() noexcept
+{
+    // Past its last turn nothing can still be on its way: a change to any value is the host's or the user's.
+    auto current = mayComeBack.load (std::memory_order_relaxed);
+
+    while ((current & kRefusedMask) != 0)
+    {
+        const auto turnsLeft = current >> kTurnsShift;
+        const auto next = turnsLeft <= 1 ? uint64_t { 0 } : ((turnsLeft - 1) << kTurnsShift) | (current & kRefusedMask);
+
+        if (mayComeBack.compare_exchange_weak (current, next, std::memory_order_relaxed, std::memory_order_relaxed))
+            return;
+    }
 }
 
 void LinkedValues::request (size_t row, bool secondLeads, bool byUser) noexcept
@@ -261,7 +287,12 @@ void LinkedValues::applyPending()
         if ((reverts & (1u << i)) != 0)
             write (static_cast<ParamIndex> (i), replacedValue[i].load (std::memory_order_relaxed), false);
 
-    const auto pending = pendingPairs.exchange (0, std::memory_order_acquire);
+    // Marked as being written before they stop waiting, so a save in between still sees every one of them.
+    auto pending = pendingPairs.load (std::memory_order_relaxed);
+
+    do
+        writingPairs.store (pending, std::memory_order_relaxed);
+    while (! pendingPairs.compare_exchange_weak (pending, 0, std::memory_order_acq_rel, std::memory_order_relaxed));
 
     for (size_t row = 0; row < pairs.size(); ++row)
     {
@@ -283,6 +314,8 @@ void LinkedValues::applyPending()
         if (std::abs (follower->getValue() - value) > kMirrorTolerance)
             write (secondLeads ? pair.first : pair.second, value, (bits & kByUser) != 0);
     }
+
+    writingPairs.store (0, std::memory_order_release);
 }
 
 void LinkedValues::write (ParamIndex target, float normalisedValue, bool byUser)
@@ -296,7 +329,7 @@ void LinkedValues::write (ParamIndex target, float normalisedValue, bool byUser)
     // older write still on its way.
     const auto bit = bitOf (target);
     writtenValue[static_cast<size_t> (target)].store (normalisedValue, std::memory_order_relaxed);
-    mayComeBack.fetch_and (~bit, std::memory_order_relaxed);
+    mayComeBack.fetch_and (~uint64_t { bit }, std::memory_order_relaxed);
     writtenThisTurn.fetch_or (bit, std::memory_order_relaxed);
     written.fetch_or (bit, std::memory_order_release);
 
@@ -328,7 +361,7 @@ void LinkedValues::replaced() noexcept
         if ((onTheirWay & (1u << i)) != 0 && parameters[i] != nullptr)
             replacedValue[i].store (parameters[i]->getValue(), std::memory_order_relaxed);
 
-    mayComeBack.store (onTheirWay, std::memory_order_release);
+    mayComeBack.store (onTheirWay != 0 ? (kHandBackTurns << kTurnsShift) | onTheirWay : 0u, std::memory_order_release);
 }
 
 //==============================================================================
@@ -342,13 +375,39 @@ float LinkedValues::settledValue (ParamIndex index) const
     return plainOf (*parameter);
 }
 
+uint64_t LinkedValues::requestsNotYetWritten() const noexcept
+{
+    // In this order: a request is marked as being written before it stops waiting.
+    const auto waiting = pendingPairs.load (std::memory_order_acquire);
+    const auto writing = writingPairs.load (std::memory_order_acquire);
+    return newestRequests (waiting, writing);
+}
+
+uint64_t LinkedValues::newestRequests (uint64_t newer, uint64_t older) noexcept
+{
+    uint64_t requests = 0;
+
+    for (size_t row = 0; row < kNumPairs; ++row)
+    {
+        const auto shift = pairShift (row);
+        const auto bits = (newer >> shift) & kPairMask;
+        requests |= ((bits & kWaiting) != 0 ? bits : (older >> shift) & kPairMask) << shift;
+    }
+
+    return requests;
+}
+
 void LinkedValues::settle (juce::ValueTree& parameterTree) const
 {
+    // Looked at before the values are read: a partner asked for earlier is still to be written then, or
+    // written already. And after: a leader read at a value that came meanwhile has its partner still to write.
+    const auto before = requestsNotYetWritten();
+
     for (size_t i = 0; i < kNumParameters; ++i)
         if (parameters[i] != nullptr)
             ParameterTree::setValue (parameterTree, kParameterIds[i], settledValue (static_cast<ParamIndex> (i)));
 
-    const auto pending = pendingPairs.load (std::memory_order_acquire);
+    const auto pending = newestRequests (requestsNotYetWritten(), before);
 
     for (size_t row = 0; row < pairs.size(); ++row)
     {

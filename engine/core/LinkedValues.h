@@ -54,8 +54,9 @@ public:
 
     /** A replacement ended: what was waiting belongs to the old values. A replacement on another thread (a
         host restore) may have met a write of the message loop's current turn still on its way through the
-        host; if that write comes back as the next change of its parameter, it is answered with the value
-        the replacement left. Caller holds the write guard. */
+        host; if that write comes back as the next change of its parameter within the few message loop
+        turns a host takes to hand it back, it is answered with the value the replacement left. Caller holds
+        the write guard. */
     void replaced() noexcept;
 
     /** Message thread: while one lives, changes made there move no gain partner (a reset to default keeps
@@ -90,6 +91,9 @@ private:
     bool matchesWrite (ParamIndex index, float plainValue) const noexcept;
     bool isHandedBack (ParamIndex index, float plainValue) noexcept;
     void turnBegins() noexcept { writtenThisTurn.store (0, std::memory_order_relaxed); }
+    void handBackTurnEnds() noexcept;
+    uint64_t requestsNotYetWritten() const noexcept;
+    static uint64_t newestRequests (uint64_t newer, uint64_t older) noexcept;
     void write (ParamIndex target, float normalisedValue, bool byUser);
     float settledValue (ParamIndex index) const;
     juce::RangedAudioParameter* parameterAt (ParamIndex index) const noexcept { return parameters[static_cast<size_t> (index)]; }
@@ -100,17 +104,21 @@ private:
 
     // Four bits per pair: waiting, the second member leads, the user made the change.
     std::atomic<uint64_t> pendingPairs { 0 };
+    // The requests the message thread took and is writing now, in the same bits: a save on another thread
+    // sees each request either here, still waiting, or written.
+    std::atomic<uint64_t> writingPairs { 0 };
     // Parameters to put back to the value a replacement left (a write of ours came back after it).
     std::atomic<uint32_t> pendingReverts { 0 };
 
     // The last value this unit wrote to each parameter (normalised); the parameters that still hold it (no
     // other change or replacement since); those written in the message loop's current turn; those a
-    // restore on another thread may still get back, with the value to put back then.
+    // restore on another thread may still get back (low word) for the message loop turns left (high word),
+    // with the value to put back then.
     std::array<std::atomic<float>, kNumParameters> writtenValue {};
     std::array<std::atomic<float>, kNumParameters> replacedValue {};
     std::atomic<uint32_t> written { 0 };
     std::atomic<uint32_t> writtenThisTurn { 0 };
-    std::atomic<uint32_t> mayComeBack { 0 };
+    std::atomic<uint64_t> mayComeBack { 0 };
 
     int gainHolds = 0; // message thread only
     std::recursive_mutex guard;

@@ -116,11 +116,24 @@ bool UserEditRecorder::isUserChange (ParamIndex index) const noexcept
 void UserEditRecorder::record (ParamIndex index, float plainValue)
 {
     const auto slot = static_cast<size_t> (index);
+    const auto ends = historyEnds.load (std::memory_order_acquire);
+
+    // A value from before the history ended belongs to a state that is gone: undo stops where the end left it.
+    if (gestureEra[slot] != ends)
+    {
+        gestureEra[slot] = ends;
+        valueAtGestureStart[slot] = valueAtEnd[slot].load (std::memory_order_relaxed);
+    }
+
     currentHistory().perform (std::make_unique<ParameterValuesAction> (state, historyEnds, index, valueAtGestureStart[slot], plainValue).release());
 }
 
 void UserEditRecorder::endHistory()
 {
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i] != nullptr)
+            valueAtEnd[i].store (plainValueOf (*parameters[i]), std::memory_order_relaxed);
+
     historyEnds.fetch_add (1, std::memory_order_release);
     catchUpWithEnds();
 }
@@ -159,7 +172,10 @@ void UserEditRecorder::parameterGestureChanged (int parameterIndex, bool gesture
     if (gestureIsStarting)
     {
         if (depth++ == 0)
+        {
             valueAtGestureStart[static_cast<size_t> (slot)] = plainValueOf (*parameters[static_cast<size_t> (slot)]);
+            gestureEra[static_cast<size_t> (slot)] = historyEnds.load (std::memory_order_relaxed);
+        }
     }
     else if (depth > 0)
     {

@@ -36,7 +36,8 @@ public:
         it is emptied at once. The history belongs to the message thread, so an end on another thread (a
         host restore) is only noted: the message thread empties it before it next asks for it or adds to it,
         and a step from before the end, undone or redone through the history asked for earlier, changes
-        nothing. No lock. */
+        nothing. A gesture that spans the end starts its step from the values the parameters hold now, after
+        the replacement that ended the history. No lock. */
     void endHistory();
 
     /** Message thread: the undo history, emptied first when it ended on another thread. */
@@ -67,6 +68,9 @@ private:
     std::array<juce::RangedAudioParameter*, kNumParameters> parameters {};
     std::array<int, kNumParameters> gestureDepth {};
     std::array<float, kNumParameters> valueAtGestureStart {};
+    // The history's end count when each gesture started, and each value as the latest end left it.
+    std::array<uint32_t, kNumParameters> gestureEra {};
+    std::array<std::atomic<float>, kNumParameters> valueAtEnd {};
     int notTheUserDepth = 0;
     std::atomic<uint32_t> historyEnds { 0 };
     uint32_t endsApplied = 0; // message thread only

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 
 using namespace quorvelle_editor_test;
@@ -29,6 +32,28 @@ void loadStart (QuorvelleAudioProcessor& processor, float link, float ms)
         tree.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
 
     processor.getCore().replaceParameterTree (tree);
+}
+
+/** A state with lane 1's HUM at -50 dB for a host to restore later; the instance then moves on to -30 dB. */
+juce::MemoryBlock stateToRestoreLater (QuorvelleAudioProcessor& processor)
+{
+    ProcessorHarness::setPlain (processor, "humLevel1", -50.0f);
+    pumpMessages (100);
+    auto restored = ProcessorHarness::saveState (processor);
+    ProcessorHarness::setPlain (processor, "humLevel1", -30.0f);
+    pumpMessages (100);
+    return restored;
+}
+
+/** The restore as a host makes it, on the message thread or on a thread of its own. */
+void restoreAsHost (QuorvelleAudioProcessor& processor, const juce::MemoryBlock& state, bool onAnotherThread)
+{
+    const auto restore = [&] { processor.setStateInformation (state.getData(), static_cast<int> (state.getSize())); };
+
+    if (onAnotherThread)
+        std::thread (restore).join();
+    else
+        restore();
 }
 
 /** Turns the message loop until the condition holds, for five seconds at the most; whether it came to hold. */
@@ -295,11 +320,7 @@ TEST (EditorUndoRedo, AHostRestoreLeavesNothingToUndoOrRedo)
     {
         SCOPED_TRACE (onAnotherThread ? "restored on another thread" : "restored on the message thread");
         QuorvelleAudioProcessor processor;
-        ProcessorHarness::setPlain (processor, "humLevel1", -50.0f);
-        pumpMessages (100);
-        const auto restored = ProcessorHarness::saveState (processor);
-        ProcessorHarness::setPlain (processor, "humLevel1", -30.0f);
-        pumpMessages (100);
+        const auto restored = stateToRestoreLater (processor);
 
         EditorWindowDriver driver (processor);
         auto& editor = driver.editor();
@@ -312,12 +333,7 @@ TEST (EditorUndoRedo, AHostRestoreLeavesNothingToUndoOrRedo)
         ASSERT_TRUE (undoRedo.isUndoEnabled());
         ASSERT_TRUE (undoRedo.isRedoEnabled());
 
-        const auto restore = [&] { processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize())); };
-
-        if (onAnotherThread)
-            std::thread (restore).join();
-        else
-            restore();
+        restoreAsHost (processor, restored, onAnotherThread);
 
         // The window's timer shows the history as it is; a loaded machine may hold the tick back a while.
         EXPECT_TRUE (pumpUntil ([&undoRedo] { return ! undoRedo.isUndoEnabled() && ! undoRedo.isRedoEnabled(); }));
@@ -334,5 +350,138 @@ TEST (EditorUndoRedo, AHostRestoreLeavesNothingToUndoOrRedo)
         pumpMessages (100);
         EXPECT_EQ (ProcessorHarness::saveState (processor), restored);
         EXPECT_FALSE (undoRedo.isUndoEnabled());
+    }
+}
+
+// Init or a factory preset, then the host changes a parameter the command left as it was: undo and redo of the
+// command take back and bring again only what it changed, and the host's value stays. An Init that changes
+// nothing adds no step.
+TEST (EditorUndoRedo, UndoAndRedoOfInitOrAPresetLeaveWhatItDidNotChange)
+{
+    struct Row
+    {
+        const char* name;
+        bool init; // else Next, from Init to the first factory preset
+        const char* changedId;
+        const char* hostId;
+        float hostValue;
+    };
+
+    const Row rows[] {
+        { "Init after BYPASS on", true, "bypass", "hashAmount1", 0.8f },
+        { "a factory preset after BYPASS on", false, "humLevel1", "character", 2.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        QuorvelleAudioProcessor processor;
+        EditorWindowDriver driver (processor);
+        auto& editor = driver.editor();
+        auto& selector = editor.getPresetSelector();
+        pumpMessages (50);
+
+        driver.click (editor.getScaffold()->globalPanel.bypassButton);
+        ASSERT_EQ (ProcessorHarness::getPlain (processor, "bypass"), 1.0f);
+        const auto before = ProcessorHarness::getPlain (processor, row.changedId);
+
+        if (row.init)
+            driver.click (selector, { 0, 0, 10, selector.getHeight() });
+        else
+            driver.click (selector, { selector.getWidth() - 10, 0, 10, selector.getHeight() });
+
+        pumpMessages (100);
+        const auto after = ProcessorHarness::getPlain (processor, row.changedId);
+        ASSERT_NE (after, before);
+
+        if (row.init)
+        {
+            driver.click (selector, { 0, 0, 10, selector.getHeight() }); // changes nothing now
+            pumpMessages (100);
+        }
+
+        // The host's own control, as a generic panel or a control surface sets it.
+        ProcessorHarness::setPlain (processor, row.hostId, row.hostValue);
+        pumpMessages (100);
+
+        driver.undoKey();
+        pumpMessages (100);
+        EXPECT_EQ (ProcessorHarness::getPlain (processor, row.changedId), before) << "undo";
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, row.hostId), row.hostValue) << "undo";
+
+        driver.redoKey();
+        pumpMessages (100);
+        EXPECT_EQ (ProcessorHarness::getPlain (processor, row.changedId), after) << "redo";
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, row.hostId), row.hostValue) << "redo";
+
+        // The step before is the BYPASS click, and nothing else is left.
+        driver.undoKey();
+        driver.undoKey();
+        pumpMessages (100);
+        EXPECT_EQ (ProcessorHarness::getPlain (processor, "bypass"), 0.0f);
+        EXPECT_FALSE (processor.getUndoManager().canUndo());
+    }
+}
+
+// Ctrl+Z pressed while a host restores on its own thread waits for the restore, which ended the history: the
+// undo does nothing, and the routing the restore brought (link off, M/S on) stands.
+TEST (EditorUndoRedo, AnUndoMeetingAHostRestoreLeavesTheRestoredRouting)
+{
+    QuorvelleAudioProcessor source;
+    ProcessorHarness::setPlain (source, "link", 0.0f);
+    ProcessorHarness::setPlain (source, "msMode", 1.0f);
+    const auto restored = ProcessorHarness::saveState (source);
+
+    QuorvelleAudioProcessor processor;
+    EditorWindowDriver driver (processor);
+    auto& editor = driver.editor();
+    pumpMessages (50);
+    driver.dragUp (editor.getLaneKnob (0), 20.0f);
+    ASSERT_TRUE (processor.getUndoManager().canUndo());
+
+    // The host's restore is under way: it holds what every replacement of the whole state holds, so the
+    // window's undo has to wait for it, and finishes only after the window began to wait.
+    std::promise<void> restoreBegan;
+    std::thread host ([&]
+    {
+        const std::lock_guard<std::recursive_mutex> underWay (processor.getCore().getLinkedValues().writeGuard());
+        restoreBegan.set_value();
+        std::this_thread::sleep_for (std::chrono::milliseconds (300)); // the window's Ctrl+Z comes now
+        processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
+    });
+
+    restoreBegan.get_future().wait();
+    driver.undoKey();
+    host.join();
+    pumpMessages (100);
+
+    EXPECT_EQ (ProcessorHarness::getPlain (processor, "link"), 0.0f);
+    EXPECT_EQ (ProcessorHarness::getPlain (processor, "msMode"), 1.0f);
+    EXPECT_EQ (ProcessorHarness::saveState (processor), restored);
+}
+
+// A knob drag that a host restore interrupts: undo after it goes back to the restored value, not to the value
+// the drag started from, which belongs to the state the restore replaced.
+TEST (EditorUndoRedo, AKnobDragAcrossARestoreIsUndoneToTheRestoredValue)
+{
+    for (const bool onAnotherThread : { false, true })
+    {
+        SCOPED_TRACE (onAnotherThread ? "restored on another thread" : "restored on the message thread");
+        QuorvelleAudioProcessor processor;
+        const auto restored = stateToRestoreLater (processor);
+
+        EditorWindowDriver driver (processor);
+        auto& editor = driver.editor();
+        pumpMessages (50);
+
+        driver.dragUp (editor.getLaneKnob (0), 40.0f, [&] { restoreAsHost (processor, restored, onAnotherThread); });
+        pumpMessages (100);
+        ASSERT_GT (ProcessorHarness::getPlain (processor, "humLevel1"), -50.0f);
+
+        driver.undoKey();
+        pumpMessages (100);
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel1"), -50.0f);
+        EXPECT_EQ (ProcessorHarness::saveState (processor), restored);
+        EXPECT_FALSE (processor.getUndoManager().canUndo());
     }
 }

@@ -55,13 +55,19 @@ void EditorWindowDriver::doubleClick (juce::Component& target)
     time += 1000;
 }
 
-void EditorWindowDriver::dragUp (juce::Component& target, float windowPixels)
+void EditorWindowDriver::dragUp (juce::Component& target, float windowPixels, const std::function<void()>& halfway)
 {
+    constexpr int kSteps = 4;
     const auto at = centreOf (target);
     send (at, true);
 
-    for (int step = 1; step <= 4; ++step)
-        send (at.translated (0.0f, -windowPixels * static_cast<float> (step) / 4.0f), true);
+    for (int step = 1; step <= kSteps; ++step)
+    {
+        send (at.translated (0.0f, -windowPixels * static_cast<float> (step) / static_cast<float> (kSteps)), true);
+
+        if (step == kSteps / 2 && halfway)
+            halfway();
+    }
 
     send (at.translated (0.0f, -windowPixels), false);
     time += 1000; // the next press is a new click, not a double click

@@ -3,6 +3,8 @@
 #include "editor/QuorvelleAudioProcessorEditor.h"
 #include "../EditorTestKit.h"
 
+#include <functional>
+
 namespace quorvelle_editor_test
 {
 inline QuorvelleAudioProcessorEditor& asEditor (const EditorPtr& editor)
@@ -31,8 +33,9 @@ public:
     /** Clicks the centre of an area of the target, in the target's own coordinates. */
     void click (juce::Component& target, juce::Rectangle<int> area);
     void doubleClick (juce::Component& target);
-    /** Presses at the target's centre, moves up by the window pixels given, releases. */
-    void dragUp (juce::Component& target, float windowPixels);
+    /** Presses at the target's centre, moves up by the window pixels given, releases. Halfway up, with the
+        button still down, calls what is given. */
+    void dragUp (juce::Component& target, float windowPixels, const std::function<void()>& halfway = {});
     void pressKey (const juce::KeyPress& key);
     void undoKey() { pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); }
     void redoKey() { pressKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)); }

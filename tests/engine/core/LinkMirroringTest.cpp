@@ -300,6 +300,53 @@ TEST (LinkMirroring, AStateSavedAtOnceHoldsEqualLinkedValues)
     }
 }
 
+// The host moves a lane and both gains, then saves on its own thread while the message thread writes the
+// partners: the save meets the moment after the first partner's write has begun and before the others are
+// written. Every pair it holds is equal, at the value that plays; waiting for nothing, it changes nothing.
+TEST (LinkMirroring, AStateSavedWhileThePartnersAreBeingWrittenHoldsEveryPairEqual)
+{
+    QuorvelleAudioProcessor processor;
+    const std::pair<const char*, float> changes[] { { "humLevel1", -12.0f }, { "inGain1", -4.8f }, { "outGain1", 7.2f } };
+
+    for (const auto& [id, value] : changes)
+        setFromAnotherThread (processor, id, value);
+
+    // The lane's partner is written first; its gesture hands control to the host, which saves then.
+    struct HostSavesDuringTheFirstWrite final : juce::AudioProcessorParameter::Listener
+    {
+        explicit HostSavesDuringTheFirstWrite (QuorvelleAudioProcessor& p) : processor (p) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override
+        {
+            if (starting && saved.isEmpty())
+                std::thread ([this] { saved = ProcessorHarness::saveState (processor); }).join();
+        }
+        QuorvelleAudioProcessor& processor;
+        juce::MemoryBlock saved;
+    } host (processor);
+
+    auto& firstPartner = *processor.getValueTreeState().getParameter ("humLevel2");
+    firstPartner.addListener (&host);
+    processor.getCore().applyPendingMirrors();
+    firstPartner.removeListener (&host);
+    ASSERT_FALSE (host.saved.isEmpty());
+
+    const std::pair<const char*, float> pairs[] { { "humLevel2", -12.0f }, { "inGain2", -4.8f }, { "outGain2", 7.2f } };
+
+    for (const auto& [id, value] : pairs)
+        EXPECT_NEAR (savedValue (host.saved, id), value, 1.0e-5f) << id;
+
+    for (const auto& [id, value] : changes)
+        EXPECT_NEAR (savedValue (host.saved, id), value, 1.0e-5f) << id;
+
+    // Nothing waits any more: the saves before and after a reload are the same bytes.
+    const auto now = ProcessorHarness::saveState (processor);
+    QuorvelleAudioProcessor reloaded;
+    reloaded.setStateInformation (now.getData(), static_cast<int> (now.getSize()));
+    EXPECT_EQ (ProcessorHarness::saveState (reloaded), now);
+    EXPECT_EQ (savedValue (host.saved, "inGain2"), savedValue (now, "inGain2"));
+}
+
 // A stored state with link on and lanes apart (saved by an older version) plays lane 1 on both lanes: it loads so.
 TEST (LinkMirroring, ARestoredLinkedStateHoldsEqualLanes)
 {
@@ -347,8 +394,9 @@ TEST (LinkMirroring, AMirrorsOwnWriteNeverLeads)
 }
 
 // A host restoring on its own thread may hand back afterwards what the plug-in wrote in the same turn of its
-// message loop, before the restore: that is refused. A change to the same value that comes later, or after a
-// restore on the message thread, is the host's own and holds, the partner following it.
+// message loop, before the restore: that is refused while it can still be on its way. A change to the same
+// value that comes later, by the host or the user, or after a restore on the message thread, holds, the partner
+// following it, in the parameters and in what plays.
 TEST (LinkMirroring, OnlyAWriteStillOnItsWayBackAcrossARestoreIsRefused)
 {
     struct Row
@@ -356,13 +404,17 @@ TEST (LinkMirroring, OnlyAWriteStillOnItsWayBackAcrossARestoreIsRefused)
         const char* name;
         bool turnBeforeRestore;
         bool restoreOnAnotherThread;
+        int turnAfterRestoreMs;
+        bool byUser;
         float expected;
     };
 
     const Row rows[] {
-        { "restore on another thread in the write's turn: the write handed back", false, true, 0.2f },
-        { "restore on another thread a turn after the write: the host's change", true, true, 0.9f },
-        { "restore on the message thread: the host's change", false, false, 0.9f },
+        { "restore on another thread in the write's turn: the write handed back", false, true, 0, false, 0.2f },
+        { "restore on another thread a turn after the write: the host's change", true, true, 0, false, 0.9f },
+        { "restore on the message thread: the host's change", false, false, 0, false, 0.9f },
+        { "restore on another thread in the write's turn, the host's change two seconds later", false, true, 2000, false, 0.9f },
+        { "restore on another thread in the write's turn, the user's change two seconds later", false, true, 2000, true, 0.9f },
     };
 
     for (const auto& row : rows)
@@ -385,13 +437,21 @@ TEST (LinkMirroring, OnlyAWriteStillOnItsWayBackAcrossARestoreIsRefused)
         else
             restore();
 
-        setFromAnotherThread (processor, "hashAmount2", 0.9f); // the late report handed back, or the host's own change
+        ProcessorHarness::turnMessageLoop (row.turnAfterRestoreMs);
+        auto& hash2 = *processor.getValueTreeState().getParameter ("hashAmount2");
+
+        if (row.byUser)
+            ProcessorHarness::setAsUser (hash2, hash2.convertTo0to1 (0.9f));
+        else
+            setFromAnotherThread (processor, "hashAmount2", 0.9f); // the late report handed back, or the host's own change
 
         EXPECT_NEAR (savedValue (ProcessorHarness::saveState (processor), "hashAmount2"), row.expected, 1.0e-6f) << "saved at once";
         ProcessorHarness::turnMessageLoop (kTurnMs);
 
         for (const auto* id : { "hashAmount1", "hashAmount2" })
             EXPECT_NEAR (ProcessorHarness::getPlain (processor, id), row.expected, 1.0e-6f) << id;
+
+        EXPECT_NEAR (processor.getCore().getCache().getFloat (ParamIndex::hashAmount1), row.expected, 1.0e-6f) << "what plays";
     }
 }
 

@@ -147,6 +147,58 @@ TEST (Vst3LinkedValues, AStateSavedRightAfterAutomationHoldsEqualLanes)
     }
 }
 
+// The host automates a lane and both gains in one block and saves on its own thread at the moment the plug-in
+// has begun to write the first partner and not yet the others: every pair in that state is equal.
+TEST (Vst3LinkedValues, AStateSavedWhileThePlugInWritesThePartnersHoldsEveryPairEqual)
+{
+    auto plugin = Vst3Host::create (kRate, kBlock);
+    ASSERT_NE (plugin, nullptr);
+
+    // Told by the plug-in's gesture on the first partner, which it begins before it writes any of them.
+    struct SaveAtTheFirstPartner final : juce::AudioProcessorParameter::Listener
+    {
+        explicit SaveAtTheFirstPartner (juce::AudioPluginInstance& p) : plugin (p) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override
+        {
+            if (starting && ! saved.load())
+            {
+                std::thread ([this] { state = Vst3Direct::componentState (plugin); }).join();
+                saved.store (true);
+            }
+        }
+        juce::AudioPluginInstance& plugin;
+        juce::ValueTree state;
+        std::atomic<bool> saved { false };
+    } host (*plugin);
+
+    auto* firstPartner = Vst3Host::findParameter (*plugin, "Hum Level 2");
+    ASSERT_NE (firstPartner, nullptr);
+    firstPartner->addListener (&host);
+
+    for (const auto* name : { "Hum Level 1", "In Gain 1", "Out Gain 1" })
+        Vst3Host::findParameter (*plugin, name)->setValue (0.3f);
+
+    juce::AudioBuffer<float> block (2, kBlock);
+    block.clear();
+    juce::MidiBuffer midi;
+    plugin->processBlock (block, midi);
+
+    for (int turn = 0; turn < 50 && ! host.saved.load(); ++turn)
+        Vst3Host::pumpMessages (100);
+
+    firstPartner->removeListener (&host);
+    ASSERT_TRUE (host.saved.load());
+    const auto parameters = host.state.getChildWithName ("Parameters");
+    const auto value = [&parameters] (const char* id) { return static_cast<float> (parameters.getChildWithProperty ("id", id).getProperty ("value")); };
+
+    for (const auto& [first, second] : { std::pair { "humLevel1", "humLevel2" }, std::pair { "inGain1", "inGain2" }, std::pair { "outGain1", "outGain2" } })
+    {
+        EXPECT_EQ (value (first), value (second)) << second;
+        EXPECT_EQ (value (first), stateValue (*plugin, first)) << first << " is the value that plays";
+    }
+}
+
 // With the window closed, the host saves both members of a pair at 0.3, moves the first to 0.8 (the plug-in sets
 // the second to follow), restores the save, then moves the second to 0.8 itself: that change is the host's own and
 // holds, the first follows it, and the state saved then holds it, for every float pair and both gain pairs.
