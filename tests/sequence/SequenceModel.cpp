@@ -158,6 +158,11 @@ std::string Step::describe() const
     return text.str();
 }
 
+bool changesNothing (Action action)
+{
+    return action == Action::hostSave || action == Action::closeWindow || action == Action::openWindow;
+}
+
 std::vector<Step> makeSteps (uint32_t seed, int count, const Abilities& abilities)
 {
     std::mt19937 random (seed);
@@ -317,7 +322,47 @@ std::vector<LinkedPair> linkedPairs()
     return pairs;
 }
 
+Footprint footprintOf (ParamIndex changed, const Values& after)
+{
+    Footprint moved;
+    moved.set (at (changed));
+
+    for (const auto& pair : linkedPairs())
+    {
+        const bool linked = after[at (pair.link)] >= 0.5f;
+
+        if (pair.link == changed && linked)
+            moved.set (at (pair.second));
+        else if (linked && (pair.first == changed || pair.second == changed))
+            moved.set (at (pair.first)).set (at (pair.second));
+    }
+
+    return moved;
+}
+
+Values defaultValues()
+{
+    Values values {};
+
+    for (const auto& row : kParameters)
+        values[at (row.index)] = toNormalised (row.index, row.defaultValue);
+
+    return values;
+}
+
 //==============================================================================
+void SequenceModel::expectLeftAlone (const Values& after, const Footprint& mayChange, const char* what)
+{
+    for (const auto& row : kParameters)
+    {
+        const auto i = at (row.index);
+
+        if (! mayChange.test (i) && differ (after[i], left[i]))
+            fail (std::string (what) + " leaves " + row.name + " alone, yet it reads " + std::to_string (after[i])
+                  + " where the steps before left " + std::to_string (left[i]));
+    }
+}
+
 void SequenceModel::expectChangesHeld (const Values& before, const Values& atOnce, const Values& after)
 {
     for (const auto& row : kParameters)

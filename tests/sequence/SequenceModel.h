@@ -9,6 +9,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ struct Abilities
     bool saveAndRestore = true;
 };
 
+/** Saving and closing or opening the window: values, undo history and routing marks stay as they were. */
+bool changesNothing (Action action);
+
 std::vector<Step> makeSteps (uint32_t seed, int count, const Abilities& abilities);
 
 /** The seeds to run: QUORVELLE_SEQUENCE_SEEDS ("first-last" or "a,b,c") when set, else the given ones. */
@@ -99,11 +103,32 @@ struct LinkedPair
 
 std::vector<LinkedPair> linkedPairs();
 
+/** The parameters a step may move. */
+using Footprint = std::bitset<kNumParameters>;
+
+/** A change of one parameter moves it, its partner while their link is on, and, when it switches a link
+    on, the second members that follow the first ones. */
+Footprint footprintOf (ParamIndex changed, const Values& after);
+inline Footprint everything() { return Footprint().set(); }
+inline Footprint nothing() { return {}; }
+
+/** Every parameter's default value, normalised: what Init leaves. */
+Values defaultValues();
+
 /** The model: the user's undo history as steps of values before and after, which linked pairs an undo
     may leave apart, and the checks after a step. Failures are collected as text. */
 class SequenceModel
 {
 public:
+    /** What the steps so far left: the next step starts from these values, not from a fresh read, so a value
+        that moves back a few turns after its step was checked fails at a later step instead of passing. */
+    void start (const Values& values) { left = values; }
+    const Values& leftSoFar() const noexcept { return left; }
+    /** Values outside what a step may move still read what the steps before left. */
+    void expectLeftAlone (const Values& after, const Footprint& mayChange, const char* what);
+    /** The step passed its checks: what it left is what the next step starts from. */
+    void stepDone (const Values& after) { left = after; }
+
     /** Values that the step changed at once still read so once the message loop turned. */
     void expectChangesHeld (const Values& before, const Values& atOnce, const Values& after);
     void expectValue (const Values& after, ParamIndex index, float expected, const char* what);
@@ -146,6 +171,7 @@ private:
     static std::optional<Values> moveStep (std::vector<HistoryStep>& from, std::vector<HistoryStep>& to,
                                            const Values& current, bool routingToo, bool backwards);
 
+    Values left {};
     std::vector<HistoryStep> undoList;
     std::vector<HistoryStep> redoList;
     std::vector<bool> apart = std::vector<bool> (linkedPairs().size(), false);
@@ -169,6 +195,9 @@ std::pair<SequenceModel, Values> checkOnceSettled (const SequenceModel& model, T
             return { trial, after };
     }
 }
+
+/** Turns the message loop a few times after the last step, so that a value moving back late still fails. */
+inline constexpr int kTurnsAfterTheLastStep = 5;
 
 /** One seed's run as text, replayable: the seed, each step done (with what the driver saw), the failures. */
 std::string report (uint32_t seed, const std::vector<std::string>& stepsDone, const SequenceModel& model);

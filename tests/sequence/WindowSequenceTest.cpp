@@ -44,10 +44,11 @@ public:
     std::string run (const std::vector<Step>& steps)
     {
         std::vector<std::string> done;
+        model.start (read());
 
         for (const auto& step : steps)
         {
-            const auto before = read();
+            const auto before = model.leftSoFar();
             std::string note;
             perform (step, before, note);
             const auto atOnce = read();
@@ -60,9 +61,14 @@ public:
 
             if (model.failed())
                 return report (seed, done, model);
+
+            model.stepDone (checked.second);
         }
 
-        return {};
+        pumpMessages (kTurnMs * kTurnsAfterTheLastStep);
+        model.expectLeftAlone (read(), nothing(), "the time after the last step");
+        done.push_back ("(the message loop turned)");
+        return model.failed() ? report (seed, done, model) : std::string();
     }
 
 private:
@@ -166,6 +172,7 @@ private:
     {
         expected.reset();
         routingMark = false;
+        historyBefore = history();
 
         switch (step.action)
         {
@@ -175,6 +182,7 @@ private:
                 const auto available = knobs();
                 const auto& knob = available[step.target % available.size()];
                 note = std::string (" (") + kParameterIds[static_cast<size_t> (knob.parameter)] + ")";
+                moved = knob.parameter;
 
                 if (step.action == Action::resetKnob)
                 {
@@ -193,6 +201,7 @@ private:
                 const auto available = toggles();
                 const auto& toggle = available[step.target % available.size()];
                 note = std::string (" (") + kParameterIds[static_cast<size_t> (toggle.parameter)] + ")";
+                moved = toggle.parameter;
                 driver->click (*toggle.component);
                 expectedParameter = toggle.parameter;
                 expected = before[static_cast<size_t> (toggle.parameter)] >= 0.5f ? 0.0f : 1.0f;
@@ -205,6 +214,7 @@ private:
                 const auto index = hostTarget (step.target);
                 const auto value = hostValue (index, step.choice);
                 auto& target = parameter (index);
+                moved = index;
                 expectedParameter = index;
                 expected = value;
 
@@ -238,12 +248,10 @@ private:
                 break;
             }
             case Action::factoryPreset:
-                undoDepthBefore = processor.getUndoManager().getUndoDescriptions().size();
                 editor().getPresetSelector().triggerNext();
                 note = " (" + editor().getPresetSelector().getCurrentName().toStdString() + ")";
                 break;
             case Action::init:
-                undoDepthBefore = processor.getUndoManager().getUndoDescriptions().size();
                 editor().resetToInit();
                 break;
             case Action::hostSave:
@@ -274,11 +282,62 @@ private:
         }
     }
 
+    /** The undo and redo depths and the routing marks: what a step that changes nothing leaves as it was. */
+    struct History
+    {
+        int undoSteps;
+        int redoSteps;
+        bool undoMark;
+        bool redoMark;
+
+        bool operator== (const History& other) const
+        {
+            return undoSteps == other.undoSteps && redoSteps == other.redoSteps && undoMark == other.undoMark
+                && redoMark == other.redoMark;
+        }
+    };
+
+    History history()
+    {
+        auto& undoManager = processor.getUndoManager();
+        const auto& marks = processor.getRoutingUndoMarks();
+        return { undoManager.getUndoDescriptions().size(), undoManager.getRedoDescriptions().size(), marks.isUndoMarkSet(),
+                 marks.isRedoMarkSet() };
+    }
+
     juce::MemoryBlock save()
     {
         juce::MemoryBlock block;
         processor.getStateInformation (block);
         return block;
+    }
+
+    /** One control's or parameter's change moves it and what follows it; a step that changes nothing moves
+        nothing; the others are held to the values they must give, or cannot be foretold. */
+    Footprint mayMove (Action action, const Values& after) const
+    {
+        switch (action)
+        {
+            case Action::dragKnob:
+            case Action::resetKnob:
+            case Action::clickToggle:
+            case Action::hostValue:
+            case Action::hostValueOnAudio:
+                return footprintOf (moved, after);
+            case Action::hostSave:
+            case Action::closeWindow:
+            case Action::openWindow:
+                return nothing();
+            case Action::undo:
+            case Action::redo:
+            case Action::switchAB:
+            case Action::factoryPreset:
+            case Action::init:
+            case Action::hostRestore:
+                break;
+        }
+
+        return everything();
     }
 
     void check (SequenceModel& trial, const Step& step, const Values& before, const Values& atOnce, const Values& after)
@@ -287,6 +346,15 @@ private:
 
         if (expected.has_value())
             trial.expectValue (after, expectedParameter, *expected, step.describe().c_str());
+
+        const auto what = step.describe();
+        trial.expectLeftAlone (after, mayMove (step.action, after), what.c_str());
+
+        if (changesNothing (step.action) && ! (history() == historyBefore))
+            trial.fail (what + " changed the undo history or its routing marks");
+
+        if (step.action == Action::init)
+            trial.expectAllValues (after, defaultValues(), "Init");
 
         switch (step.action)
         {
@@ -299,7 +367,7 @@ private:
                 // Init and a preset set every value they hold as a gesture; one that changed nothing may leave
                 // a step that changes nothing (whether it does is the framework's business).
                 const bool wholeState = step.action == Action::factoryPreset || step.action == Action::init;
-                trial.userStep (before, after, wholeState && processor.getUndoManager().getUndoDescriptions().size() > undoDepthBefore);
+                trial.userStep (before, after, wholeState && history().undoSteps > historyBefore.undoSteps);
                 trial.forgetApartChangedBetween (before, after);
                 break;
             }
@@ -377,15 +445,17 @@ private:
     std::optional<Values> restoredValues;
     std::optional<float> expected;
     ParamIndex expectedParameter = ParamIndex::bypass;
+    ParamIndex moved = ParamIndex::bypass;
+    History historyBefore {};
     bool routingMark = false;
-    int undoDepthBefore = 0;
     std::pair<bool, bool> marksAtClose;
     bool hostChangedWhileClosed = false;
 };
 } // namespace
 
 // Whatever the user and the host do, in whatever order: their changes hold, linked pairs stay equal where
-// they play and are saved, undo and redo give the values around the step, a restore leaves no history.
+// they play and are saved, undo and redo give the values around the step, a restore leaves no history, and
+// every step leaves alone what it does not touch (a save, closing and opening the window touch nothing).
 TEST (WindowSequence, EverySeedKeepsChangesLinksHistoryAndCache)
 {
     Abilities abilities;

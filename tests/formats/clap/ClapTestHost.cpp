@@ -293,6 +293,16 @@ void PluginInstance::deactivate()
     active = false;
 }
 
+bool PluginInstance::startProcessing()
+{
+    return plugin->start_processing (plugin);
+}
+
+void PluginInstance::stopProcessing()
+{
+    plugin->stop_processing (plugin);
+}
+
 clap_process_status PluginInstance::process (std::vector<float>& left, std::vector<float>& right,
                                              const InputEvents* in, OutputEvents* out)
 {

@@ -128,6 +128,10 @@ public:
     bool activate (double sampleRate, uint32_t maxFrames);
     void deactivate();
 
+    /** On the audio thread while active, as CLAP asks: process() comes only between the two. */
+    bool startProcessing();
+    void stopProcessing();
+
     /** One stereo block in place: left and right are both input and output. */
     clap_process_status process (std::vector<float>& left, std::vector<float>& right,
                                  const InputEvents* in = nullptr, OutputEvents* out = nullptr);

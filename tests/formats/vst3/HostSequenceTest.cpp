@@ -1,6 +1,7 @@
 // Seeded sequences of what a host does to the built bundles with the window closed: values from its message
 // thread and from its audio thread (the links among them), saves and restores. The same steps and checks as
-// the window's sequence test (tests/sequence), through JUCE's VST3 hosting and through the CLAP test host.
+// the window's sequence test (tests/sequence), through JUCE's VST3 hosting and through the CLAP test host,
+// which hands every value over on the audio thread, as CLAP asks of an active plug-in.
 
 #include "ClapTestHost.h"
 #include "Vst3Direct.h"
@@ -48,7 +49,13 @@ void check (SequenceModel& model, const Step& step, const Values& before, const 
     model.expectChangesHeld (before, atOnce, after);
 
     if (set.has_value())
+    {
         model.expectValue (after, set->first, set->second, step.describe().c_str());
+        model.expectLeftAlone (after, footprintOf (set->first, after), step.describe().c_str());
+    }
+
+    if (changesNothing (step.action))
+        model.expectLeftAlone (after, nothing(), step.describe().c_str());
 
     if (step.action == Action::hostRestore)
     {
@@ -72,10 +79,11 @@ std::string runSequence (uint32_t seed, const std::vector<Step>& steps, HostedIn
     std::vector<juce::MemoryBlock> saved;
     std::vector<std::string> done;
     instance.turn();
+    model.start (instance.read());
 
     for (const auto& step : steps)
     {
-        const auto before = instance.read();
+        const auto before = model.leftSoFar();
         std::optional<std::pair<ParamIndex, float>> set;
         std::optional<Values> restored;
         std::string note;
@@ -110,9 +118,16 @@ std::string runSequence (uint32_t seed, const std::vector<Step>& steps, HostedIn
 
         if (model.failed())
             return report (seed, done, model);
+
+        model.stepDone (after);
     }
 
-    return {};
+    for (int turn = 0; turn < kTurnsAfterTheLastStep; ++turn)
+        instance.turn();
+
+    model.expectLeftAlone (instance.read(), nothing(), "the time after the last step");
+    done.emplace_back ("(the host's loop turned)");
+    return model.failed() ? report (seed, done, model) : std::string();
 }
 
 void processSilence (juce::AudioPluginInstance& plugin)
@@ -202,12 +217,37 @@ private:
     std::vector<juce::AudioProcessorParameter*> parameters;
 };
 
+/** Runs a host's audio-thread call on a thread of its own, as the host's audio thread, and waits for it. */
+template <typename Call>
+void runOnAnAudioThread (Call&& call)
+{
+    std::thread (std::forward<Call> (call)).join();
+}
+
+/** Keeps CLAP's thread rules: activated on the main thread, processing from then on (started and stopped on
+    the audio thread), every parameter change on the audio thread, through process() or, while processing
+    is stopped, flush(). */
 class ClapInstance final : public HostedInstance
 {
 public:
-    ClapInstance() { active = instance.activate (kRate, kBlock); }
+    ClapInstance()
+    {
+        active = instance.activate (kRate, kBlock);
 
-    bool isReady() const { return active; }
+        if (active)
+            runOnAnAudioThread ([this] { processing = instance.startProcessing(); });
+    }
+
+    ~ClapInstance() override
+    {
+        if (processing)
+            runOnAnAudioThread ([this] { instance.stopProcessing(); });
+    }
+
+    ClapInstance (const ClapInstance&) = delete;
+    ClapInstance& operator= (const ClapInstance&) = delete;
+
+    bool isReady() const { return active && processing; }
 
     Values read() override
     {
@@ -236,17 +276,26 @@ public:
         quorvelle_clap_test::InputEvents in;
         in.addValue (idOf (index), plain);
 
+        // Automation comes with a block; a change in the host's own window while the host let the plug-in
+        // sleep comes with a flush, which CLAP wants on the audio thread while the plug-in is active.
         if (onAudioThread)
-            std::thread ([this, &in] { processBlock (&in); }).join();
+            runOnAnAudioThread ([this, &in] { processBlock (&in); });
         else
-            params().flush (instance.get(), in.raw(), quorvelle_clap_test::OutputEvents().raw());
+            runOnAnAudioThread ([this, &in] {
+                instance.stopProcessing();
+                quorvelle_clap_test::OutputEvents out;
+                params().flush (instance.get(), in.raw(), out.raw());
+                processing = instance.startProcessing();
+            });
 
         return value;
     }
 
     void turn() override
     {
-        std::thread ([this] { processBlock (nullptr); }).join();
+        if (processing)
+            runOnAnAudioThread ([this] { processBlock (nullptr); });
+
         host.pumpFor (kTurnMs);
     }
 
@@ -295,6 +344,7 @@ private:
     quorvelle_clap_test::TestHost host;
     quorvelle_clap_test::PluginInstance instance { host };
     bool active = false;
+    bool processing = false;
 };
 
 template <typename Instance>
@@ -314,7 +364,7 @@ void runEverySeed()
 } // namespace
 
 // Whatever values a host sets, on whichever thread, between its saves and restores: each holds, linked pairs
-// read and save equal, and a restore brings back exactly what was saved.
+// read and save equal, a restore brings back exactly what was saved, and nothing else moves.
 TEST (HostSequence, Vst3EverySeedKeepsTheHostsChangesAndLinks)
 {
     runEverySeed<Vst3Instance>();
