@@ -1,6 +1,7 @@
 #include "EditorWindowDriver.h"
 
 #include "support/ProcessorHarness.h"
+#include "support/ThreadBlocked.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,6 @@
 #include <future>
 #include <mutex>
 #include <thread>
-
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace quorvelle_editor_test;
 
@@ -57,25 +55,6 @@ void restoreAsHost (QuorvelleAudioProcessor& processor, const juce::MemoryBlock&
         std::thread (restore).join();
     else
         restore();
-}
-
-/** Waits, for five seconds at the most, until the thread sleeps (Linux's view of it): whether it came to. */
-bool waitUntilBlocked (pid_t thread)
-{
-    const auto statFile = juce::File ("/proc/self/task/" + juce::String (thread) + "/stat");
-
-    for (int poll = 0; poll < 5000; ++poll)
-    {
-        // The state follows the command name, which is in parentheses.
-        const auto stat = statFile.loadFileAsString();
-
-        if (stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWithChar ('S'))
-            return true;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-
-    return false;
 }
 
 /** Turns the message loop until the condition holds, for five seconds at the most; whether it came to hold. */
@@ -463,7 +442,7 @@ TEST (EditorUndoRedo, AnUndoMeetingAHostRestoreLeavesTheRestoredRouting)
 
     // The host's restore is under way: it holds what every replacement of the whole state holds, so the
     // window's undo has to wait for it. The restore goes on once the message thread is blocked there.
-    const auto messageThread = static_cast<pid_t> (syscall (SYS_gettid));
+    const auto messageThread = quorvelle_test::currentThreadId();
     std::promise<void> restoreBegan;
     std::atomic<bool> undoPressed { false };
     std::thread host ([&]
@@ -474,7 +453,7 @@ TEST (EditorUndoRedo, AnUndoMeetingAHostRestoreLeavesTheRestoredRouting)
         while (! undoPressed.load())
             std::this_thread::yield();
 
-        EXPECT_TRUE (waitUntilBlocked (messageThread));
+        EXPECT_TRUE (quorvelle_test::waitUntilBlocked (messageThread));
         processor.setStateInformation (restored.getData(), static_cast<int> (restored.getSize()));
     });
 

@@ -57,10 +57,6 @@ TEST (Vst3HostParameters, EveryParameterReadsTheRestoredValueAfterRandomHostValu
         plugin->getStateInformation (again);
         EXPECT_EQ (again, saved);
     }
-
-    // The plug-in may still be telling the host of a partner it wrote, inside a gesture of the host's
-    // parameter: let it finish before the host deletes the instance, as a host closing a project does.
-    Vst3Host::pumpMessages (300);
 }
 
 // A host may hold a lock around setComponentState that its restartComponent takes again (Ardour 7.3 does). With the

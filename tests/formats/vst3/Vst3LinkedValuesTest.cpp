@@ -1,9 +1,12 @@
 #include "Vst3Direct.h"
 #include "Vst3HostFixture.h"
 
+#include "support/ThreadBlocked.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace
@@ -97,6 +100,68 @@ float stateValue (juce::AudioPluginInstance& plugin, const char* parameterId)
     return static_cast<float> (state.getChildWithName ("Parameters").getChildWithProperty ("id", parameterId).getProperty ("value"));
 }
 } // namespace
+
+// The plug-in begins its edit of a partner; the host then begins a restore on its own thread, which waits for the
+// plug-in's write. The edit the host was told had begun still ends: the host's control does not stay in a gesture.
+TEST (Vst3LinkedValues, AnEditBegunBeforeAHostRestoreStillEnds)
+{
+    auto plugin = Vst3Host::create (kRate, kBlock);
+    ASSERT_NE (plugin, nullptr);
+    const auto saved = Vst3Direct::componentChunk (*plugin);
+
+    struct RestoreDuringTheEdit final : juce::AudioProcessorParameter::Listener
+    {
+        RestoreDuringTheEdit (juce::AudioPluginInstance& p, const juce::MemoryBlock& s) : plugin (p), state (s) {}
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override
+        {
+            (starting ? begun : ended).fetch_add (1);
+
+            if (! starting || restore.valid())
+                return;
+
+            std::promise<pid_t> restoring;
+            auto restoringThread = restoring.get_future();
+            restore = std::async (std::launch::async, [this, &restoring]
+            {
+                restoring.set_value (quorvelle_test::currentThreadId());
+                Vst3Direct::setComponentChunk (plugin, state); // IComponent::setState, on the host's thread
+            });
+
+            // The restore has begun and waits for the write this edit belongs to.
+            blocked = quorvelle_test::waitUntilBlocked (restoringThread.get());
+        }
+
+        juce::AudioPluginInstance& plugin;
+        const juce::MemoryBlock& state;
+        std::future<void> restore;
+        std::atomic<int> begun { 0 }, ended { 0 };
+        bool blocked = false;
+    } host (*plugin, saved);
+
+    auto* partner = Vst3Host::findParameter (*plugin, "Hum Level 2");
+    ASSERT_NE (partner, nullptr);
+    partner->addListener (&host);
+
+    Vst3Host::findParameter (*plugin, "Hum Level 1")->setValue (0.3f);
+    juce::AudioBuffer<float> block (2, kBlock);
+    block.clear();
+    juce::MidiBuffer midi;
+    plugin->processBlock (block, midi);
+
+    for (int turn = 0; turn < 50 && (host.begun.load() == 0 || host.ended.load() == 0); ++turn)
+        Vst3Host::pumpMessages (100);
+
+    if (host.restore.valid())
+        host.restore.wait();
+
+    Vst3Host::pumpMessages (300);
+    partner->removeListener (&host);
+
+    EXPECT_TRUE (host.blocked);
+    EXPECT_EQ (host.begun.load(), 1);
+    EXPECT_EQ (host.ended.load(), 1) << "the edit the host was told had begun ended";
+}
 
 // With the window closed nothing but the plug-in itself can tell the host that lane 2 (or gain 2) followed.
 TEST (Vst3LinkedValues, TheHostReadsEveryLinkedLaneAndGainWithTheWindowClosed)
