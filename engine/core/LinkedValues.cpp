@@ -30,13 +30,21 @@ namespace
 
     static_assert (kNumParameters <= 32, "one bit per parameter fits a word");
 
+    constexpr bool sharesRange (ParamIndex a, ParamIndex b) noexcept
+    {
+        const auto& first = parameterSpec (a);
+        const auto& second = parameterSpec (b);
+        return first.kind == second.kind && first.low == second.low && first.high == second.high && first.step == second.step
+            && first.skew == second.skew;
+    }
+
     float plainOf (const juce::RangedAudioParameter& parameter) noexcept
     {
         return parameter.convertFrom0to1 (parameter.getValue());
     }
 } // namespace
 
-const std::array<LinkedValues::Pair, LinkedValues::kNumPairs> LinkedValues::pairs = []
+constexpr std::array<LinkedValues::Pair, LinkedValues::kNumPairs> LinkedValues::pairs = []
 {
     std::array<Pair, kNumPairs> rows {};
 
@@ -402,35 +410,43 @@ void LinkedValues::settle (juce::ValueTree& parameterTree) const
     // Looked at before the values are read: a partner asked for earlier is still to be written then, or
     // written already. And after: a leader read at a value that came meanwhile has its partner still to write.
     const auto before = requestsNotYetWritten();
+    std::array<float, kNumParameters> values {};
 
     for (size_t i = 0; i < kNumParameters; ++i)
         if (parameters[i] != nullptr)
-            ParameterTree::setValue (parameterTree, kParameterIds[i], settledValue (static_cast<ParamIndex> (i)));
+            values[i] = settledValue (static_cast<ParamIndex> (i));
 
     const auto pending = newestRequests (requestsNotYetWritten(), before);
+
+    // Each linked pair is saved from the one value read of the member that leads, so the two are equal
+    // however the parameters move meanwhile; the link itself is the value saved beside them. The members
+    // share a range, so the leader's value is a legal value of its partner as it stands.
+    static_assert ([]
+    {
+        for (const auto& pair : pairs)
+            if (! sharesRange (pair.first, pair.second))
+                return false;
+        return true;
+    }());
 
     for (size_t row = 0; row < pairs.size(); ++row)
     {
         const auto& pair = pairs[row];
         const auto bits = (pending >> pairShift (row)) & kPairMask;
-        auto* first = parameterAt (pair.first);
-        auto* second = parameterAt (pair.second);
-        const auto* link = parameterAt (pair.link);
-
-        if (first == nullptr || second == nullptr || link == nullptr)
-            continue;
-
         const bool waiting = (bits & kWaiting) != 0;
-        const bool laneLinked = pair.link == ParamIndex::link && link->getValue() >= 0.5f;
+        const bool linked = values[static_cast<size_t> (pair.link)] >= 0.5f;
 
-        if (! waiting && ! laneLinked)
+        if (! waiting && ! linked)
             continue;
 
         const bool secondLeads = waiting && (bits & kSecondLeads) != 0;
-        const auto* follower = secondLeads ? first : second;
-        const auto leaderValue = settledValue (secondLeads ? pair.second : pair.first);
-        ParameterTree::setValue (parameterTree, follower->paramID, follower->convertFrom0to1 (follower->convertTo0to1 (leaderValue)));
+        const auto leader = static_cast<size_t> (secondLeads ? pair.second : pair.first);
+        values[static_cast<size_t> (secondLeads ? pair.first : pair.second)] = values[leader];
     }
+
+    for (size_t i = 0; i < kNumParameters; ++i)
+        if (parameters[i] != nullptr)
+            ParameterTree::setValue (parameterTree, kParameterIds[i], values[i]);
 }
 
 void LinkedValues::equaliseLinkedLanes (juce::ValueTree& parameterTree)

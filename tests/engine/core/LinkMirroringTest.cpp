@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <future>
 #include <limits>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -245,6 +246,9 @@ TEST (LinkMirroring, AutomationOnTheAudioThreadLeavesThePartnerToTheMessageThrea
 
 namespace
 {
+// No parameter ever holds it.
+constexpr double kNotAParameterValue = -1000.0;
+
 /** A host's change off the message thread (VST3 automation arrives so): done when this returns. */
 void setFromAnotherThread (QuorvelleAudioProcessor& processor, const char* id, float plainValue)
 {
@@ -345,6 +349,52 @@ TEST (LinkMirroring, AStateSavedWhileThePartnersAreBeingWrittenHoldsEveryPairEqu
     reloaded.setStateInformation (now.getData(), static_cast<int> (now.getSize()));
     EXPECT_EQ (ProcessorHarness::saveState (reloaded), now);
     EXPECT_EQ (savedValue (host.saved, "inGain2"), savedValue (now, "inGain2"));
+}
+
+// The host's automation moves each leader (lane 1 and both gains) on its own thread at the moment the save
+// puts that leader's value into the state, so the save's reads meet the values before and after the move.
+// Every pair the state holds is equal, from one read of the member that leads.
+TEST (LinkMirroring, ALeaderMovingWhileAStateIsSavedLeavesEveryPairEqual)
+{
+    QuorvelleAudioProcessor processor;
+    const std::map<juce::String, float> moves { { "humLevel1", -12.0f }, { "inGain1", -4.8f }, { "outGain1", 7.2f } };
+
+    struct HostMovesTheLeaderAsItIsSaved final : juce::ValueTree::Listener
+    {
+        HostMovesTheLeaderAsItIsSaved (QuorvelleAudioProcessor& p, const std::map<juce::String, float>& m) : processor (p), moves (m) {}
+
+        void valueTreePropertyChanged (juce::ValueTree& child, const juce::Identifier&) override
+        {
+            const auto id = child.getProperty ("id").toString();
+            const auto move = moves.find (id);
+
+            if (move != moves.end() && moved.insert (id).second)
+                setFromAnotherThread (processor, id.toRawUTF8(), move->second);
+        }
+
+        QuorvelleAudioProcessor& processor;
+        const std::map<juce::String, float>& moves;
+        std::set<juce::String> moved;
+    } host (processor, moves);
+
+    // Every value in the tree differs from what the parameters hold, so the save writes each one.
+    auto parameters = processor.getValueTreeState().copyState();
+
+    for (auto child : parameters)
+        child.setProperty (ParameterTree::valueProperty, kNotAParameterValue, nullptr);
+
+    parameters.addListener (&host);
+    processor.getCore().getLinkedValues().settle (parameters);
+    parameters.removeListener (&host);
+    ASSERT_EQ (host.moved.size(), moves.size());
+
+    for (const auto& [first, second] : { std::pair { "humLevel1", "humLevel2" }, std::pair { "inGain1", "inGain2" }, std::pair { "outGain1", "outGain2" } })
+    {
+        const auto value = [&parameters] (const char* id)
+        { return static_cast<double> (ParameterTree::findChild (parameters, id).getProperty (ParameterTree::valueProperty)); };
+        EXPECT_EQ (value (first), value (second)) << first << " and " << second;
+        EXPECT_FLOAT_EQ (ProcessorHarness::getPlain (processor, first), moves.at (first)) << "the host moved it during the save";
+    }
 }
 
 // A stored state with link on and lanes apart (saved by an older version) plays lane 1 on both lanes: it loads so.
