@@ -341,16 +341,23 @@ void LinkedValues::write (ParamIndex target, float normalisedValue, bool byUser)
     writtenThisTurn.fetch_or (bit, std::memory_order_relaxed);
     written.fetch_or (bit, std::memory_order_release);
 
-    // A gesture of its own, so a host records the follower as it would a knob; a follower of the host's
-    // change is the plug-in's doing, not the user's, and stays out of the undo history.
+    // A follower of the host's change is the plug-in's doing, not the user's, and stays out of the undo history.
     std::optional<UserEditRecorder::NotTheUser> notTheUser;
 
     if (! byUser)
         notTheUser.emplace (recorder);
 
-    parameter->beginChangeGesture();
+    // A gesture of its own, so a host records the follower as it would a knob. Inside a gesture already open
+    // on it (the user holds the knob) the value joins that one: a host ends its touch at the first end it hears.
+    const bool ownGesture = ! recorder.isInGesture (target);
+
+    if (ownGesture)
+        parameter->beginChangeGesture();
+
     parameter->setValueNotifyingHost (normalisedValue);
-    parameter->endChangeGesture();
+
+    if (ownGesture)
+        parameter->endChangeGesture();
 }
 
 void LinkedValues::replaced() noexcept

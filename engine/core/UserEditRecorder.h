@@ -29,6 +29,9 @@ public:
     /** Any thread: whether a change of this parameter, made now on this thread, belongs to the user. */
     bool isUserChange (ParamIndex index) const noexcept;
 
+    /** Whether a gesture on this parameter, begun on the message thread, is still open (the user's drag). */
+    bool isInGesture (ParamIndex index) const noexcept { return gestureDepth[static_cast<size_t> (index)] > 0; }
+
     /** Adds the change to the step open now, joined with what the step already holds. */
     void record (ParamIndex index, float plainValue);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace quorvelle_editor_test;
@@ -68,6 +69,41 @@ TEST (EditorHostAutomation, OneUndoRevertsTheGestureAndKeepsTheHostsValues)
 
         EXPECT_FALSE (processor.getUndoManager().canUndo()) << "the drag was the only step";
     }
+}
+
+// The user holds lane 1's HUM knob while the host's automation moves lane 2 on its audio thread, so the plug-in
+// writes lane 1 inside the drag. The host hears the user's one gesture on it, begun at the press and ended at
+// the release, and for every parameter as many ends as begins.
+TEST (EditorHostAutomation, AWriteOfThePlugInInsideTheUsersDragKeepsTheUsersOneGesture)
+{
+    struct GestureCount final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begun[index]; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ended[index]; }
+        std::map<int, int> begun, ended; // message thread
+    } host;
+
+    QuorvelleAudioProcessor processor;
+    EditorWindowDriver driver (processor);
+    auto& levelOne = parameterOf (processor, "humLevel1");
+    const auto index = levelOne.getParameterIndex();
+    processor.addListener (&host);
+
+    driver.dragUp (driver.editor().getLaneKnob (0), 40.0f, [&]
+    {
+        automate (processor, { { "humLevel2", 0.9f } }, true);
+        EXPECT_FLOAT_EQ (levelOne.getValue(), 0.9f) << "the plug-in wrote lane 1 while the user held it";
+        EXPECT_EQ (host.begun[index], 1);
+        EXPECT_EQ (host.ended[index], 0) << "the user still holds the knob";
+    });
+
+    pumpMessages (kFlushPeriodsMs);
+    processor.removeListener (&host);
+    EXPECT_EQ (host.begun[index], 1);
+    EXPECT_EQ (host.ended[index], 1);
+    EXPECT_EQ (host.begun, host.ended);
 }
 
 // Automation playing after an undo leaves the redo in place.
