@@ -818,9 +818,16 @@ void QuorvelleAudioProcessorEditor::resetToInit()
     }
 
     // Init sets link on and M/S off; one undo must be allowed to put the routing back with everything else.
-    processor.getRoutingUndoMarks().allowUndoOfRouting();
+    allowUndoOfRoutingIfAStepWasRecorded();
     presetCommands.markInitCurrent();
     refreshAfterStateChange();
+}
+
+void QuorvelleAudioProcessorEditor::allowUndoOfRoutingIfAStepWasRecorded()
+{
+    // A command that changed nothing recorded no step: the next undo belongs to the step before, marks and all.
+    if (processor.getUndoManager().getNumActionsInCurrentTransaction() > 0)
+        processor.getRoutingUndoMarks().allowUndoOfRouting();
 }
 
 void QuorvelleAudioProcessorEditor::refreshAfterStateChange()
@@ -931,7 +938,7 @@ void QuorvelleAudioProcessorEditor::connectPresetCommands()
     };
     presetCommands.onFactoryPresetApplied = [this] {
         // A factory preset sets link on and M/S off; one undo must be allowed to put the routing back.
-        processor.getRoutingUndoMarks().allowUndoOfRouting();
+        allowUndoOfRoutingIfAStepWasRecorded();
         refreshAfterStateChange();
     };
     presetCommands.onStateReplaced = [this] {

@@ -230,6 +230,7 @@ private:
     pellingworth::ui_pro::controls::CopyPasteControl::Callbacks makeCopyPasteCallbacks();
     void connectABControl();
     void refreshAfterStateChange();
+    void allowUndoOfRoutingIfAStepWasRecorded();
     /** A host restore made while the window is open: the restored sound is no preset the window knows. */
     void followHostRestores();
 

@@ -2,12 +2,16 @@
 
 #include "support/ProcessorHarness.h"
 #include "support/ThreadBlocked.h"
+#include "ui/presets/PresetBrowserLayout.h"
+#include "ui/presets/PresetBrowserPopup.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +19,11 @@ using namespace quorvelle_editor_test;
 
 namespace
 {
+namespace browserLayout = pellingworth::ui_pro::controls::preset_browser_layout;
+
+// The browser's preset rows start below its list header, each the style tokens' row height.
+constexpr int kBrowserRowHeight = 34;
+
 juce::String treeText (QuorvelleAudioProcessor& processor)
 {
     return processor.getValueTreeState().copyState().toXmlString();
@@ -421,6 +430,66 @@ TEST (EditorUndoRedo, UndoAndRedoOfInitOrAPresetLeaveWhatItDidNotChange)
         pumpMessages (100);
         EXPECT_EQ (ProcessorHarness::getPlain (processor, "bypass"), 0.0f);
         EXPECT_FALSE (processor.getUndoManager().canUndo());
+    }
+}
+
+// LINK off, LINK on, undo and redo leave no mark: the next undo keeps the link on. An INIT or a factory preset
+// that changes nothing records no step and leaves that as it was; one that changes the link lets its own undo
+// bring the link back.
+TEST (EditorUndoRedo, AnInitOrPresetThatChangesNothingLeavesTheRoutingMarksAsTheyWere)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<const char*> clicks;
+        float linkAfterTheLastUndo;
+    };
+
+    const Row rows[] {
+        { "no command", { "LINK", "LINK", "undo", "redo", "undo" }, 1.0f },
+        { "an INIT that changes nothing", { "LINK", "LINK", "undo", "redo", "INIT", "undo" }, 1.0f },
+        { "a factory preset loaded again", { "next", "LINK", "LINK", "undo", "redo", "load Console Bed", "undo" }, 1.0f },
+        { "an INIT that switches the link on", { "LINK", "INIT", "undo" }, 0.0f },
+        { "a factory preset that switches the link on", { "LINK", "next", "undo" }, 0.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        QuorvelleAudioProcessor processor;
+        EditorWindowDriver driver (processor);
+        auto& editor = driver.editor();
+        auto& selector = editor.getPresetSelector();
+        pumpMessages (50);
+
+        const auto loadFromTheBrowser = [&] (const juce::String& name)
+        {
+            driver.click (selector); // the name zone opens the browser
+            ASSERT_TRUE (selector.isBrowserOpen());
+            const auto visible = selector.getVisibleEntries();
+            const auto found = std::find_if (visible.begin(), visible.end(), [&name] (const auto* entry) { return entry->name == name; });
+            ASSERT_NE (found, visible.end());
+            const auto rowTop = browserLayout::kListHeaderBottom + kBrowserRowHeight * static_cast<int> (found - visible.begin());
+            driver.click (*selector.getBrowser(), browserLayout::kNameColumn.withY (rowTop).withHeight (kBrowserRowHeight));
+            driver.click (*selector.getBrowser(), browserLayout::kActions[0].bounds); // LOAD
+        };
+
+        const std::map<juce::String, std::function<void()>> actions {
+            { "LINK", [&] { driver.click (editor.getScaffold()->globalPanel.linkButton); } },
+            { "undo", [&] { driver.undoKey(); } },
+            { "redo", [&] { driver.redoKey(); } },
+            { "INIT", [&] { driver.click (selector, { 0, 0, 10, selector.getHeight() }); } },
+            { "next", [&] { driver.click (selector, { selector.getWidth() - 10, 0, 10, selector.getHeight() }); } },
+            { "load Console Bed", [&] { loadFromTheBrowser ("Console Bed"); } },
+        };
+
+        for (const auto* click : row.clicks)
+        {
+            actions.at (click)();
+            pumpMessages (50);
+        }
+
+        EXPECT_EQ (ProcessorHarness::getPlain (processor, "link"), row.linkAfterTheLastUndo);
     }
 }
 
