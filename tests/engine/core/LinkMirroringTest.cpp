@@ -397,6 +397,47 @@ TEST (LinkMirroring, ALeaderMovingWhileAStateIsSavedLeavesEveryPairEqual)
     }
 }
 
+// Pairs apart whose own link is off are saved exactly as they are, the gains beside linked lanes included. A
+// state with every link on and every pair equal, saved by the version before (lane and gain values set by a
+// host, the partners written by the plug-in), saves the very same bytes again.
+TEST (LinkMirroring, ASaveChangesNoUnlinkedPairAndNoStateWhosePairsAreEqual)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> values; // in this order
+    };
+
+    const Row rows[] {
+        { "lanes unlinked", { { "link", 0.0f }, { "humLevel1", -12.0f }, { "humLevel2", -40.0f }, { "laneEnable2", 0.0f } } },
+        { "input gains unlinked beside linked lanes", { { "inGainLink", 0.0f }, { "inGain1", 6.0f }, { "inGain2", -3.5f } } },
+        { "output gains unlinked", { { "outGainLink", 0.0f }, { "outGain1", -12.0f }, { "outGain2", 11.9f } } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        QuorvelleAudioProcessor processor;
+
+        for (const auto& [id, value] : row.values)
+            setFromAnotherThread (processor, id, value);
+
+        const auto saved = ProcessorHarness::saveState (processor);
+
+        for (const auto& [id, value] : row.values)
+            EXPECT_FLOAT_EQ (savedValue (saved, id), value) << id;
+    }
+
+    juce::MemoryBlock savedBefore;
+    ASSERT_TRUE (juce::File (QUORVELLE_SOURCE_DIR).getChildFile ("tests/engine/core/states/linked-pairs-equal.state").loadFileAsData (savedBefore));
+    QuorvelleAudioProcessor processor;
+    processor.setStateInformation (savedBefore.getData(), static_cast<int> (savedBefore.getSize()));
+    ASSERT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "humLevel2"), -12.0f);
+    ASSERT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "inGain2"), 6.0f);
+    ASSERT_FLOAT_EQ (ProcessorHarness::getPlain (processor, "outGain1"), -3.5f);
+    EXPECT_EQ (ProcessorHarness::saveState (processor), savedBefore);
+}
+
 // A stored state with link on and lanes apart (saved by an older version) plays lane 1 on both lanes: it loads so.
 TEST (LinkMirroring, ARestoredLinkedStateHoldsEqualLanes)
 {
