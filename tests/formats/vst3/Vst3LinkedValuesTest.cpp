@@ -1,3 +1,4 @@
+#include "RealTimeAudio.h"
 #include "Vst3Direct.h"
 #include "Vst3HostFixture.h"
 
@@ -14,47 +15,6 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kSettleMs = 600;
-
-/** The host's audio thread: one block of silence per block period, as a DAW plays; the host's automation,
-    if any, is set on that thread before each block. */
-class RealTimeAudio
-{
-public:
-    RealTimeAudio (juce::AudioPluginInstance& pluginToPlay, std::function<void (int block)> automation = {})
-        : plugin (pluginToPlay), automate (std::move (automation)), thread ([this] { run(); })
-    {
-    }
-
-    ~RealTimeAudio()
-    {
-        running.store (false);
-        thread.join();
-    }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, kBlock);
-        juce::MidiBuffer midi;
-        const auto period = std::chrono::microseconds (static_cast<int> (1.0e6 * kBlock / kRate));
-
-        for (int block = 0; running.load(); ++block)
-        {
-            if (automate)
-                automate (block);
-
-            buffer.clear();
-            plugin.processBlock (buffer, midi);
-
-            std::this_thread::sleep_for (period);
-        }
-    }
-
-    juce::AudioPluginInstance& plugin;
-    std::function<void (int)> automate;
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
 
 /** A lane-1 value set as a host sets it from its own control: a complete gesture on its message thread. */
 void setAsHostControl (juce::AudioProcessorParameter& parameter, float normalisedValue)
