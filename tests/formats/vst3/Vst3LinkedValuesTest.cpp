@@ -2,11 +2,14 @@
 #include "Vst3Direct.h"
 #include "Vst3HostFixture.h"
 
+#include "support/LinkedPairTally.h"
 #include "support/ThreadBlocked.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -272,4 +275,53 @@ TEST (Vst3LinkedValues, AHostChangeAfterARestoreHoldsWhenItEqualsWhatThePlugInSe
         EXPECT_NEAR (second->getValue(), 0.8f, 1.0e-4f) << "saved and reloaded";
         EXPECT_NEAR (first->getValue(), 0.8f, 1.0e-4f) << "saved and reloaded";
     }
+}
+
+// The host automates a lane and both gains on its audio thread, a new value every block, while its main thread
+// saves again and again between turns of its message loop: every state it saves holds every linked pair equal.
+TEST (Vst3LinkedValues, EveryStateSavedWhileAutomationPlaysHoldsEveryPairEqual)
+{
+    // Short blocks (a host at 64 samples) move the leaders often enough for a save to meet a move most runs.
+    constexpr int kAutomationBlock = 64;
+    constexpr float kValues[] { 0.3f, 0.7f };
+    constexpr auto kSavingTime = std::chrono::milliseconds (2500);
+    constexpr auto kLoopTurnEvery = std::chrono::milliseconds (10);
+    constexpr int kLoopTurnMs = 1;
+
+    auto plugin = Vst3Host::create (kRate, kAutomationBlock);
+    ASSERT_NE (plugin, nullptr);
+    const std::array leaders { Vst3Host::findParameter (*plugin, "Hum Level 1"), Vst3Host::findParameter (*plugin, "In Gain 1"),
+                               Vst3Host::findParameter (*plugin, "Out Gain 1") };
+
+    for (const auto* leader : leaders)
+        ASSERT_NE (leader, nullptr);
+
+    quorvelle_test::LinkedPairTally tally;
+
+    {
+        const auto automation = [&leaders, &kValues] (int block)
+        {
+            for (auto* leader : leaders)
+                leader->setValue (kValues[block % 2]);
+        };
+        RealTimeAudio playing (*plugin, automation);
+
+        const auto end = std::chrono::steady_clock::now() + kSavingTime;
+        auto nextLoopTurn = std::chrono::steady_clock::now() + kLoopTurnEvery;
+
+        for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
+        {
+            tally.add (Vst3Direct::componentState (*plugin)); // IComponent::getState
+
+            if (now >= nextLoopTurn)
+            {
+                Vst3Host::pumpMessages (kLoopTurnMs);
+                nextLoopTurn = now + kLoopTurnEvery;
+            }
+        }
+    }
+
+    // The plug-in may still be telling the host of partners it wrote: let it finish before the instance goes.
+    Vst3Host::pumpMessages (300);
+    EXPECT_EQ (tally.statesApart(), 0) << tally.summary();
 }
