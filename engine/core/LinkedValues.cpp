@@ -439,6 +439,10 @@ void LinkedValues::settle (juce::ValueTree& parameterTree) const
     for (size_t row = 0; row < pairs.size(); ++row)
     {
         const auto& pair = pairs[row];
+
+        if (parameterAt (pair.first) == nullptr || parameterAt (pair.second) == nullptr || parameterAt (pair.link) == nullptr)
+            continue;
+
         const auto bits = (pending >> pairShift (row)) & kPairMask;
         const bool waiting = (bits & kWaiting) != 0;
         const bool linked = values[static_cast<size_t> (pair.link)] >= 0.5f;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -71,9 +72,10 @@ TEST (EditorHostAutomation, OneUndoRevertsTheGestureAndKeepsTheHostsValues)
     }
 }
 
-// The user holds lane 1's HUM knob while the host's automation moves lane 2 on its audio thread, so the plug-in
-// writes lane 1 inside the drag. The host hears the user's one gesture on it, begun at the press and ended at
-// the release, and for every parameter as many ends as begins.
+// The user holds lane 1's HUM knob (or the first input gain) while the host's automation moves its partner on its
+// audio thread, so the plug-in writes the held parameter inside the drag. The host hears the user's one gesture
+// on it, begun at the press and ended at the release, and for every parameter as many ends as begins; one undo
+// takes the held parameter back to where the press found it.
 TEST (EditorHostAutomation, AWriteOfThePlugInInsideTheUsersDragKeepsTheUsersOneGesture)
 {
     struct GestureCount final : juce::AudioProcessorListener
@@ -83,27 +85,49 @@ TEST (EditorHostAutomation, AWriteOfThePlugInInsideTheUsersDragKeepsTheUsersOneG
         void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begun[index]; }
         void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ended[index]; }
         std::map<int, int> begun, ended; // message thread
-    } host;
+    };
 
-    QuorvelleAudioProcessor processor;
-    EditorWindowDriver driver (processor);
-    auto& levelOne = parameterOf (processor, "humLevel1");
-    const auto index = levelOne.getParameterIndex();
-    processor.addListener (&host);
-
-    driver.dragUp (driver.editor().getLaneKnob (0), 40.0f, [&]
+    struct Row
     {
-        automate (processor, { { "humLevel2", 0.9f } }, true);
-        EXPECT_FLOAT_EQ (levelOne.getValue(), 0.9f) << "the plug-in wrote lane 1 while the user held it";
-        EXPECT_EQ (host.begun[index], 1);
-        EXPECT_EQ (host.ended[index], 0) << "the user still holds the knob";
-    });
+        const char* held;
+        const char* automated;
+        std::function<juce::Component& (QuorvelleAudioProcessorEditor&)> knob;
+    };
 
-    pumpMessages (kFlushPeriodsMs);
-    processor.removeListener (&host);
-    EXPECT_EQ (host.begun[index], 1);
-    EXPECT_EQ (host.ended[index], 1);
-    EXPECT_EQ (host.begun, host.ended);
+    const Row rows[] {
+        { "humLevel1", "humLevel2", [] (QuorvelleAudioProcessorEditor& e) -> juce::Component& { return e.getLaneKnob (0); } },
+        { "inGain1", "inGain2", [] (QuorvelleAudioProcessorEditor& e) -> juce::Component& { return e.getScaffold()->ioPanel.inputGainKnobA; } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.held);
+        GestureCount host;
+        QuorvelleAudioProcessor processor;
+        EditorWindowDriver driver (processor);
+        auto& held = parameterOf (processor, row.held);
+        const auto index = held.getParameterIndex();
+        const auto atThePress = held.getValue();
+        processor.addListener (&host);
+
+        driver.dragUp (row.knob (driver.editor()), 40.0f, [&]
+        {
+            automate (processor, { { row.automated, 0.9f } }, true);
+            EXPECT_FLOAT_EQ (held.getValue(), 0.9f) << "the plug-in wrote it while the user held it";
+            EXPECT_EQ (host.begun[index], 1);
+            EXPECT_EQ (host.ended[index], 0) << "the user still holds the knob";
+        });
+
+        pumpMessages (kFlushPeriodsMs);
+        processor.removeListener (&host);
+        EXPECT_EQ (host.begun[index], 1);
+        EXPECT_EQ (host.ended[index], 1);
+        EXPECT_EQ (host.begun, host.ended);
+
+        driver.undoKey();
+        pumpMessages (kFlushPeriodsMs);
+        EXPECT_EQ (held.getValue(), atThePress) << "undone";
+    }
 }
 
 // Automation playing after an undo leaves the redo in place.

@@ -66,6 +66,17 @@ void restoreAsHost (QuorvelleAudioProcessor& processor, const juce::MemoryBlock&
         restore();
 }
 
+/** The preset strip's INIT zone (its left end) and its next arrow (its right end). */
+void clickInit (EditorWindowDriver& driver, juce::Component& selector)
+{
+    driver.click (selector, { 0, 0, 10, selector.getHeight() });
+}
+
+void clickNext (EditorWindowDriver& driver, juce::Component& selector)
+{
+    driver.click (selector, { selector.getWidth() - 10, 0, 10, selector.getHeight() });
+}
+
 /** Turns the message loop until the condition holds, for five seconds at the most; whether it came to hold. */
 bool pumpUntil (const std::function<bool()>& holds)
 {
@@ -396,9 +407,9 @@ TEST (EditorUndoRedo, UndoAndRedoOfInitOrAPresetLeaveWhatItDidNotChange)
         const auto before = ProcessorHarness::getPlain (processor, row.changedId);
 
         if (row.init)
-            driver.click (selector, { 0, 0, 10, selector.getHeight() });
+            clickInit (driver, selector);
         else
-            driver.click (selector, { selector.getWidth() - 10, 0, 10, selector.getHeight() });
+            clickNext (driver, selector);
 
         pumpMessages (100);
         const auto after = ProcessorHarness::getPlain (processor, row.changedId);
@@ -406,7 +417,7 @@ TEST (EditorUndoRedo, UndoAndRedoOfInitOrAPresetLeaveWhatItDidNotChange)
 
         if (row.init)
         {
-            driver.click (selector, { 0, 0, 10, selector.getHeight() }); // changes nothing now
+            clickInit (driver, selector); // changes nothing now
             pumpMessages (100);
         }
 
@@ -478,8 +489,8 @@ TEST (EditorUndoRedo, AnInitOrPresetThatChangesNothingLeavesTheRoutingMarksAsThe
             { "LINK", [&] { driver.click (editor.getScaffold()->globalPanel.linkButton); } },
             { "undo", [&] { driver.undoKey(); } },
             { "redo", [&] { driver.redoKey(); } },
-            { "INIT", [&] { driver.click (selector, { 0, 0, 10, selector.getHeight() }); } },
-            { "next", [&] { driver.click (selector, { selector.getWidth() - 10, 0, 10, selector.getHeight() }); } },
+            { "INIT", [&] { clickInit (driver, selector); } },
+            { "next", [&] { clickNext (driver, selector); } },
             { "load Console Bed", [&] { loadFromTheBrowser ("Console Bed"); } },
         };
 
