@@ -2,6 +2,7 @@
 
 #include "editor/QuorvelleAudioProcessorEditor.h"
 #include "engine/core/StateChunkValidator.h"
+#include "processor/HostCallEnd.h"
 #include "processor/PluginConfig.h"
 #include "processor/PluginStateRestore.h"
 #include "settings/SettingsScopeManager.h"
@@ -186,6 +187,11 @@ bool pellingworth::quorvelle::restorePluginState (juce::AudioProcessor& processo
 {
     // Every processor a format wrapper holds is the one createPluginFilter makes.
     return static_cast<QuorvelleAudioProcessor&> (processor).restoreState (data, sizeInBytes);
+}
+
+void pellingworth::quorvelle::finishHostCall (juce::AudioProcessor& processor)
+{
+    static_cast<QuorvelleAudioProcessor&> (processor).getCore().getLinkedValues().applyPendingOnHostThread();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

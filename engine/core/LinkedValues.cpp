@@ -286,9 +286,21 @@ void LinkedValues::applyPending()
 
     const std::unique_lock<std::recursive_mutex> held (guard, std::try_to_lock);
 
-    if (! held.owns_lock())
-        return;
+    if (held.owns_lock())
+        writePending();
+}
 
+void LinkedValues::applyPendingOnHostThread()
+{
+    // Waits where the message thread would not: the host is told of the partners as soon as this returns.
+    const std::lock_guard<std::recursive_mutex> held (guard);
+
+    if (pendingPairs.load (std::memory_order_relaxed) != 0 || pendingReverts.load (std::memory_order_relaxed) != 0)
+        writePending();
+}
+
+void LinkedValues::writePending()
+{
     const auto reverts = pendingReverts.exchange (0, std::memory_order_acquire);
 
     for (size_t i = 0; i < kNumParameters; ++i)

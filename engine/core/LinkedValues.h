@@ -42,14 +42,19 @@ public:
         write guard on another thread; its values are the ones that count. */
     void applyPending();
 
+    /** A host's thread inside its call to the plug-in, while JUCE's message thread is another: writes every
+        partner still waiting, after any write or replacement in progress on another thread, so what the
+        host's call started is written before the call returns. */
+    void applyPendingOnHostThread();
+
     /** The values the parameters hold once everything waiting is written: linked lanes equal, as they play. */
     void settle (juce::ValueTree& parameterTree) const;
 
     /** A stored tree as it plays: while its link is on, every lane 2 holds its lane 1's value. */
     static void equaliseLinkedLanes (juce::ValueTree& parameterTree);
 
-    /** Held while a whole state is replaced (any thread) and while partners are written (message thread,
-        which never waits for it), so the two never interleave. */
+    /** Held while a whole state is replaced (any thread) and while partners are written (the message thread,
+        which never waits for it, or a host's thread inside its call), so the two never interleave. */
     std::recursive_mutex& writeGuard() noexcept { return guard; }
 
     /** A replacement ended: what was waiting belongs to the old values. A replacement on another thread (a
@@ -94,6 +99,7 @@ private:
     void handBackTurnEnds() noexcept;
     uint64_t requestsNotYetWritten() const noexcept;
     static uint64_t newestRequests (uint64_t newer, uint64_t older) noexcept;
+    void writePending();
     void write (ParamIndex target, float normalisedValue, bool byUser);
     float settledValue (ParamIndex index) const;
     juce::RangedAudioParameter* parameterAt (ParamIndex index) const noexcept { return parameters[static_cast<size_t> (index)]; }

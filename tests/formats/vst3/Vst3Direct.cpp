@@ -1,5 +1,6 @@
 #include "Vst3Direct.h"
 #include "Vst3HostFixture.h"
+#include "Vst3Unowned.h"
 
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
@@ -18,22 +19,8 @@ namespace
 {
 using namespace Steinberg;
 
-/** Stack-owned objects handed to the plug-in for one call: reference counting is not needed. */
-template <typename Interface>
-struct Unowned : Interface
-{
-    tresult PLUGIN_API queryInterface (const TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
-
 /** A stream that collects what the plug-in writes. */
-class CollectingStream final : public Unowned<IBStream>
+class CollectingStream final : public Vst3Unowned<IBStream>
 {
 public:
     tresult PLUGIN_API read (void*, int32, int32*) override { return kResultFalse; }
@@ -137,7 +124,7 @@ private:
 
 /** A host's component handler that counts the plug-in's restarts: those made from within a host call (on the
     host's thread while the call runs), those that come on the host's thread later, and any from another thread. */
-class RestartRecorder final : public Unowned<Vst::IComponentHandler>
+class RestartRecorder final : public Vst3Unowned<Vst::IComponentHandler>
 {
 public:
     tresult PLUGIN_API beginEdit (Vst::ParamID) override { return kResultOk; }

@@ -53,3 +53,16 @@ void Vst3Host::pumpMessages (int milliseconds)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
+
+ShownEditor::ShownEditor (juce::AudioPluginInstance& pluginToShow) : plugin (pluginToShow), window (plugin.createEditorIfNeeded())
+{
+    window->addToDesktop (0);
+    window->setVisible (true);
+}
+
+ShownEditor::~ShownEditor()
+{
+    // JUCE's embedding component posts work that must not run once it is gone: no loop turns after this.
+    plugin.editorBeingDeleted (window.get());
+    window.reset();
+}

@@ -17,3 +17,17 @@ struct Vst3Host
     /** The parameter the host shows under this name. */
     static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
 };
+
+/** The host's window with the plug-in's editor in it, on the desktop (the plug-in then runs its loop on the
+    host's), closed as a host closes it. */
+struct ShownEditor
+{
+    explicit ShownEditor (juce::AudioPluginInstance& pluginToShow);
+    ~ShownEditor();
+
+    ShownEditor (const ShownEditor&) = delete;
+    ShownEditor& operator= (const ShownEditor&) = delete;
+
+    juce::AudioPluginInstance& plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> window;
+};

@@ -176,11 +176,15 @@ TEST (Vst3LinkedValues, AStateSavedRightAfterAutomationHoldsEqualLanes)
 }
 
 // The host automates a lane and both gains in one block and saves on its own thread at the moment the plug-in
-// has begun to write the first partner and not yet the others: every pair in that state is equal.
+// has begun to write the first partner and not yet the others: every pair in that state is equal. The window is
+// open, so the plug-in writes the partners on the host's loop, after all three moved, each as a gesture the host
+// hears (with it closed, a host's change on its own thread has its partner written before its call returns).
 TEST (Vst3LinkedValues, AStateSavedWhileThePlugInWritesThePartnersHoldsEveryPairEqual)
 {
     auto plugin = Vst3Host::create (kRate, kBlock);
     ASSERT_NE (plugin, nullptr);
+    const ShownEditor shown (*plugin);
+    Vst3Host::pumpMessages (kSettleMs);
 
     // Told by the plug-in's gesture on the first partner, which it begins before it writes any of them.
     struct SaveAtTheFirstPartner final : juce::AudioProcessorParameter::Listener

@@ -94,26 +94,6 @@ private:
     const int dragged;
 };
 
-/** The host's window with the plug-in's editor in it, on the desktop, closed as a host closes it. */
-struct ShownEditor
-{
-    explicit ShownEditor (juce::AudioPluginInstance& pluginToShow) : plugin (pluginToShow), window (plugin.createEditorIfNeeded())
-    {
-        window->addToDesktop (0);
-        window->setVisible (true);
-    }
-
-    ~ShownEditor()
-    {
-        // JUCE's embedding component posts work that must not run once it is gone: no loop turns after this.
-        plugin.editorBeingDeleted (window.get());
-        window.reset();
-    }
-
-    juce::AudioPluginInstance& plugin;
-    std::unique_ptr<juce::AudioProcessorEditor> window;
-};
-
 /** What the window showed near the end of the drag, with the press's point marked, for a person to check that
     the press lands on the knob. Nothing reads it back, so the test needs no X server to itself. */
 void keepWhereThePressLanded (juce::Component& hostWindow)

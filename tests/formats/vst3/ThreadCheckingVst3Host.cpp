@@ -1,0 +1,422 @@
+#include "ThreadCheckingVst3Host.h"
+#include "Vst3Unowned.h"
+
+#include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace
+{
+using namespace Steinberg;
+
+constexpr double kRate = 48000.0;
+constexpr int32 kBlock = 256;
+constexpr auto kBlockPeriod = std::chrono::milliseconds (5);
+constexpr auto kHostLoopTurn = std::chrono::milliseconds (10);
+
+/** One parameter's points within a block. */
+class ValueQueue final : public Vst3Unowned<Vst::IParamValueQueue>
+{
+public:
+    explicit ValueQueue (Vst::ParamID idToUse) : id (idToUse) {}
+
+    Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+    int32 PLUGIN_API getPointCount() override { return static_cast<int32> (points.size()); }
+
+    tresult PLUGIN_API getPoint (int32 index, int32& sampleOffset, Vst::ParamValue& value) override
+    {
+        if (index < 0 || index >= getPointCount())
+            return kResultFalse;
+
+        sampleOffset = points[static_cast<size_t> (index)].first;
+        value = points[static_cast<size_t> (index)].second;
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API addPoint (int32 sampleOffset, Vst::ParamValue value, int32& index) override
+    {
+        index = getPointCount();
+        points.emplace_back (sampleOffset, value);
+        return kResultTrue;
+    }
+
+    double last() const { return points.back().second; }
+
+private:
+    Vst::ParamID id;
+    std::vector<std::pair<int32, Vst::ParamValue>> points;
+};
+
+/** A stream in the host's memory, for the plug-in's state calls. */
+class MemoryStream final : public Vst3Unowned<IBStream>
+{
+public:
+    MemoryStream() = default;
+    explicit MemoryStream (const juce::MemoryBlock& toRead) : bytes (toRead) {}
+
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const auto count = juce::jlimit<int64> (0, static_cast<int64> (bytes.getSize()) - position, numBytes);
+        std::memcpy (buffer, static_cast<const char*> (bytes.getData()) + position, static_cast<size_t> (count));
+        position += count;
+
+        if (numBytesRead != nullptr)
+            *numBytesRead = static_cast<int32> (count);
+
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        bytes.append (buffer, static_cast<size_t> (numBytes));
+        position = static_cast<int64> (bytes.getSize());
+
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = numBytes;
+
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API seek (int64 pos, int32 mode, int64* result) override
+    {
+        const auto base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : static_cast<int64> (bytes.getSize());
+
+        if (base + pos < 0 || base + pos > static_cast<int64> (bytes.getSize()))
+            return kResultFalse;
+
+        position = base + pos;
+
+        if (result != nullptr)
+            *result = position;
+
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API tell (int64* pos) override
+    {
+        if (pos != nullptr)
+            *pos = position;
+
+        return kResultOk;
+    }
+
+    juce::MemoryBlock bytes;
+
+private:
+    int64 position = 0;
+};
+} // namespace
+
+//==============================================================================
+class ThreadCheckingVst3Host::ParameterChanges final : public Vst3Unowned<Vst::IParameterChanges>
+{
+public:
+    int32 PLUGIN_API getParameterCount() override { return static_cast<int32> (queues.size()); }
+
+    Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+    {
+        return index >= 0 && index < getParameterCount() ? queues[static_cast<size_t> (index)].get() : nullptr;
+    }
+
+    Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID& id, int32& index) override
+    {
+        for (size_t i = 0; i < queues.size(); ++i)
+        {
+            if (queues[i]->getParameterId() == id)
+            {
+                index = static_cast<int32> (i);
+                return queues[i].get();
+            }
+        }
+
+        index = getParameterCount();
+        queues.push_back (std::make_unique<ValueQueue> (id));
+        return queues.back().get();
+    }
+
+    template <typename Callback>
+    void forEachLast (Callback&& callback) const
+    {
+        for (const auto& queue : queues)
+            if (queue->getPointCount() > 0)
+                callback (queue->getParameterId(), queue->last());
+    }
+
+private:
+    std::vector<std::unique_ptr<ValueQueue>> queues;
+};
+
+class ThreadCheckingVst3Host::Handler final : public Vst3Unowned<Vst::IComponentHandler>
+{
+public:
+    explicit Handler (ThreadCheckingVst3Host& ownerToUse) : owner (ownerToUse) {}
+
+    tresult PLUGIN_API beginEdit (Vst::ParamID id) override { return note ("beginEdit", id, 0.0); }
+    tresult PLUGIN_API endEdit (Vst::ParamID id) override { return note ("endEdit", id, 0.0); }
+
+    tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
+    {
+        owner.hear (id, value);
+        return note ("performEdit", id, value);
+    }
+
+    tresult PLUGIN_API restartComponent (int32 flags) override { return note ("restartComponent", 0, flags); }
+
+    std::vector<HandlerCall> calls;
+
+private:
+    tresult note (const char* what, Vst::ParamID id, double value)
+    {
+        const std::lock_guard<std::mutex> held (owner.lock);
+        calls.push_back ({ what, id, value, std::this_thread::get_id() == owner.hostThread });
+        return kResultOk;
+    }
+
+    ThreadCheckingVst3Host& owner;
+};
+
+//==============================================================================
+ThreadCheckingVst3Host::ThreadCheckingVst3Host()
+    : handler (std::make_unique<Handler> (*this))
+{
+    module = dlopen (QUORVELLE_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
+
+    if (module == nullptr)
+        return;
+
+    using Entry = bool (*) (void*);
+    using GetFactory = IPluginFactory* (PLUGIN_API*)();
+    auto* entry = reinterpret_cast<Entry> (dlsym (module, "ModuleEntry"));
+    auto* getFactory = reinterpret_cast<GetFactory> (dlsym (module, "GetPluginFactory"));
+
+    if (entry == nullptr || getFactory == nullptr || ! entry (module) || (factory = getFactory()) == nullptr)
+        return;
+
+    for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
+    {
+        PClassInfo info {};
+
+        if (factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0
+            && factory->createInstance (info.cid, Vst::IComponent_iid, reinterpret_cast<void**> (&component)) != kResultOk)
+            component = nullptr;
+    }
+
+    TUID controllerClass {};
+
+    if (component == nullptr || component->initialize (nullptr) != kResultOk
+        || component->getControllerClassId (controllerClass) != kResultOk
+        || factory->createInstance (controllerClass, Vst::IEditController_iid, reinterpret_cast<void**> (&controller)) != kResultOk
+        || controller->initialize (nullptr) != kResultOk
+        || component->queryInterface (Vst::IConnectionPoint_iid, reinterpret_cast<void**> (&componentPoint)) != kResultOk
+        || controller->queryInterface (Vst::IConnectionPoint_iid, reinterpret_cast<void**> (&controllerPoint)) != kResultOk
+        || componentPoint->connect (controllerPoint) != kResultOk || controllerPoint->connect (componentPoint) != kResultOk
+        || controller->setComponentHandler (handler.get()) != kResultOk)
+        return;
+
+    Vst::IAudioProcessor* audioProcessor = nullptr;
+    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, kBlock, kRate };
+
+    if (component->queryInterface (Vst::IAudioProcessor_iid, reinterpret_cast<void**> (&audioProcessor)) != kResultOk)
+        return;
+
+    if (audioProcessor->setupProcessing (setup) != kResultOk || component->setActive (true) != kResultOk)
+    {
+        audioProcessor->release();
+        return;
+    }
+
+    audioProcessor->setProcessing (true);
+    processor = audioProcessor;
+    playing = true;
+    audio = std::thread ([this] { play(); });
+}
+
+ThreadCheckingVst3Host::~ThreadCheckingVst3Host()
+{
+    playing = false;
+
+    if (audio.joinable())
+        audio.join();
+
+    if (processor != nullptr)
+    {
+        processor->setProcessing (false);
+        component->setActive (false);
+        processor->release();
+    }
+
+    if (controllerPoint != nullptr && componentPoint != nullptr)
+    {
+        componentPoint->disconnect (controllerPoint);
+        controllerPoint->disconnect (componentPoint);
+    }
+
+    for (auto* point : { componentPoint, controllerPoint })
+        if (point != nullptr)
+            point->release();
+
+    if (controller != nullptr)
+    {
+        controller->setComponentHandler (nullptr);
+        controller->terminate();
+        controller->release();
+    }
+
+    if (component != nullptr)
+    {
+        component->terminate();
+        component->release();
+    }
+
+    if (factory != nullptr)
+        factory->release();
+
+    if (module != nullptr)
+    {
+        if (auto* exit = reinterpret_cast<bool (*)()> (dlsym (module, "ModuleExit")))
+            exit();
+
+        dlclose (module);
+    }
+}
+
+Vst::ParamID ThreadCheckingVst3Host::idOf (const juce::String& title) const
+{
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+
+        if (controller->getParameterInfo (i, info) == kResultOk
+            && juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title))) == title)
+            return info.id;
+    }
+
+    return Vst::kNoParamId;
+}
+
+void ThreadCheckingVst3Host::automate (Vst::ParamID id, double normalisedValue)
+{
+    const std::lock_guard<std::mutex> held (lock);
+    automation[id] = normalisedValue;
+    values[id] = normalisedValue;
+    toController[id] = normalisedValue;
+}
+
+void ThreadCheckingVst3Host::setFromHostControl (Vst::ParamID id, double normalisedValue)
+{
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        automation[id] = normalisedValue;
+        values[id] = normalisedValue;
+    }
+
+    controller->setParamNormalized (id, normalisedValue);
+}
+
+juce::MemoryBlock ThreadCheckingVst3Host::saveState()
+{
+    MemoryStream stream;
+    component->getState (&stream);
+    return stream.bytes;
+}
+
+void ThreadCheckingVst3Host::restoreState (const juce::MemoryBlock& state)
+{
+    MemoryStream forComponent (state), forController (state);
+    component->setState (&forComponent);
+    controller->setComponentState (&forController);
+}
+
+void ThreadCheckingVst3Host::runHostLoop (int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+    while (std::chrono::steady_clock::now() < end)
+    {
+        std::map<Vst::ParamID, double> due;
+
+        {
+            const std::lock_guard<std::mutex> held (lock);
+            due.swap (toController);
+        }
+
+        for (const auto& [id, value] : due)
+            controller->setParamNormalized (id, value);
+
+        std::this_thread::sleep_for (kHostLoopTurn);
+    }
+}
+
+double ThreadCheckingVst3Host::hostValue (Vst::ParamID id) const
+{
+    const std::lock_guard<std::mutex> held (lock);
+    const auto found = values.find (id);
+    return found != values.end() ? found->second : controller->getParamNormalized (id);
+}
+
+std::vector<ThreadCheckingVst3Host::HandlerCall> ThreadCheckingVst3Host::handlerCalls() const
+{
+    const std::lock_guard<std::mutex> held (lock);
+    return handler->calls;
+}
+
+void ThreadCheckingVst3Host::hear (Vst::ParamID id, double value)
+{
+    const std::lock_guard<std::mutex> held (lock);
+    values[id] = value;
+}
+
+void ThreadCheckingVst3Host::play()
+{
+    std::vector<float> left (kBlock), right (kBlock);
+    float* channels[] { left.data(), right.data() };
+
+    while (playing)
+    {
+        ParameterChanges in, out;
+
+        {
+            const std::lock_guard<std::mutex> held (lock);
+
+            for (const auto& [id, value] : automation)
+            {
+                int32 index = 0;
+                in.addParameterData (id, index)->addPoint (0, value, index);
+            }
+
+            automation.clear();
+        }
+
+        std::fill (left.begin(), left.end(), 0.0f);
+        std::fill (right.begin(), right.end(), 0.0f);
+        Vst::AudioBusBuffers input {}, output {};
+        input.numChannels = output.numChannels = 2;
+        input.channelBuffers32 = output.channelBuffers32 = channels;
+
+        Vst::ProcessData data;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = kBlock;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &input;
+        data.outputs = &output;
+        data.inputParameterChanges = &in;
+        data.outputParameterChanges = &out;
+        processor->process (data);
+
+        out.forEachLast ([this] (Vst::ParamID id, double value)
+        {
+            const std::lock_guard<std::mutex> held (lock);
+            values[id] = value;
+            toController[id] = value;
+        });
+
+        std::this_thread::sleep_for (kBlockPeriod);
+    }
+}

@@ -1,0 +1,128 @@
+#include "ThreadCheckingVst3Host.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace
+{
+// Many turns of the plug-in's own loop (it writes a partner within one) and of the host's.
+constexpr int kSettleMs = 400;
+constexpr double kMoved = 0.8;
+constexpr double kSaved = 0.25;
+constexpr double kTolerance = 1.0e-6;
+
+std::string describe (const std::vector<ThreadCheckingVst3Host::HandlerCall>& calls)
+{
+    std::ostringstream text;
+
+    for (const auto& call : calls)
+        if (! call.onHostThread)
+            text << call.what << " (" << call.id << ", " << call.value << ") ";
+
+    return text.str();
+}
+
+/** Every call the plug-in made to the host came on the host's thread, and every edit it began ended. */
+void expectOnlyTheHostsThread (const ThreadCheckingVst3Host& host)
+{
+    const auto calls = host.handlerCalls();
+    std::map<Steinberg::Vst::ParamID, int> open;
+
+    for (const auto& call : calls)
+        open[call.id] += std::string (call.what) == "beginEdit" ? 1 : std::string (call.what) == "endEdit" ? -1 : 0;
+
+    EXPECT_EQ (describe (calls), "") << "calls from a thread the host never called the plug-in on";
+
+    for (const auto& [id, count] : open)
+        EXPECT_EQ (count, 0) << "edits begun and not ended on " << id;
+}
+
+bool toldOnTheHostsThread (const ThreadCheckingVst3Host& host, Steinberg::Vst::ParamID id, double value)
+{
+    for (const auto& call : host.handlerCalls())
+        if (std::string (call.what) == "performEdit" && call.id == id && std::abs (call.value - value) <= kTolerance && call.onHostThread)
+            return true;
+
+    return false;
+}
+
+struct Pair
+{
+    const char* leader;
+    const char* partner;
+};
+} // namespace
+
+// With no window open the plug-in's own message thread is none of the host's: a partner the plug-in writes
+// because the host moved its linked member reaches the host only on the host's own thread, or with a block. A
+// change the host makes on its own thread has the partner told before the host's call returns, with no block.
+TEST (Vst3HostThread, APartnerWrittenWithTheWindowClosedReachesTheHostOnlyFromItsOwnThreads)
+{
+    struct Row
+    {
+        const char* name;
+        Pair pair;
+        bool fromHostControl;
+    };
+
+    const Row rows[] {
+        { "lane 1 automated", { "Hum Level 1", "Hum Level 2" }, false },
+        { "lane 2 automated", { "Hum Level 2", "Hum Level 1" }, false },
+        { "lane 1 from the host's control", { "Drift 1", "Drift 2" }, true },
+        { "lane 2 from the host's control", { "Hum Level 2", "Hum Level 1" }, true },
+        { "input gain automated", { "In Gain 1", "In Gain 2" }, false },
+        { "output gain from the host's control", { "Out Gain 2", "Out Gain 1" }, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ThreadCheckingVst3Host host;
+        ASSERT_TRUE (host.isReady());
+        const auto leader = host.idOf (row.pair.leader);
+        const auto partner = host.idOf (row.pair.partner);
+
+        if (row.fromHostControl)
+        {
+            host.setFromHostControl (leader, kMoved);
+            EXPECT_TRUE (toldOnTheHostsThread (host, partner, kMoved)) << "told before the host's call returned";
+        }
+        else
+        {
+            host.automate (leader, kMoved);
+        }
+
+        host.runHostLoop (kSettleMs);
+
+        expectOnlyTheHostsThread (host);
+        EXPECT_TRUE (toldOnTheHostsThread (host, partner, kMoved)) << "its controls hear it, as they would from the window";
+        EXPECT_NEAR (host.hostValue (partner), kMoved, kTolerance) << "the host heard that the partner followed";
+        EXPECT_NEAR (host.controllerValue (partner), kMoved, kTolerance);
+        EXPECT_NEAR (host.controllerValue (leader), kMoved, kTolerance);
+    }
+}
+
+// A restore on the host's thread, right after automation moved a lane whose partner the plug-in writes: the
+// restored values stand, and nothing reaches the host from another thread.
+TEST (Vst3HostThread, ARestoreWithTheWindowClosedCallsTheHostOnlyFromItsThread)
+{
+    ThreadCheckingVst3Host host;
+    ASSERT_TRUE (host.isReady());
+    const auto first = host.idOf ("Hum Level 1");
+    const auto second = host.idOf ("Hum Level 2");
+
+    host.setFromHostControl (first, kSaved);
+    host.runHostLoop (kSettleMs);
+    const auto saved = host.saveState();
+
+    host.automate (first, kMoved);
+    host.runHostLoop (20);
+    host.restoreState (saved);
+    host.runHostLoop (kSettleMs);
+
+    expectOnlyTheHostsThread (host);
+    EXPECT_NEAR (host.controllerValue (first), kSaved, kTolerance);
+    EXPECT_NEAR (host.controllerValue (second), kSaved, kTolerance);
+}
