@@ -431,6 +431,9 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
                          parameters->setReportingSuspended (false);
                      });
 
+    // The host reads every value anew; a value it hands over later is its own, even one we sent before.
+    parameters->forgetSentValues();
+
     // The host asks for every value again instead of hearing each change of the load.
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (&host, CLAP_PARAM_RESCAN_VALUES);
