@@ -179,7 +179,7 @@ void TestHost::pump()
     if (plugin == nullptr)
         return;
 
-    if (callbackRequested.exchange (false))
+    if (callbackRequested.exchange (false) && options.callsBack)
         plugin->on_main_thread (plugin);
 
     if (auto* timerSupport = static_cast<const clap_plugin_timer_support*> (plugin->get_extension (plugin, kExtTimerSupport)))

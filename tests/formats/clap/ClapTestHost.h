@@ -44,6 +44,7 @@ struct HostOptions
     bool timers = true;
     bool fds = true;
     bool timerUnregistering = true; // false: the timer extension's unregister_timer is null
+    bool callsBack = true;          // false: request_callback never leads to on_main_thread (Qtractor 0.9.31)
 };
 
 class TestHost
