@@ -28,7 +28,7 @@ namespace
 } // namespace
 
 ClapParameterBridge::ClapParameterBridge (juce::AudioProcessor& processorToUse)
-    : processor (processorToUse)
+    : processor (processorToUse), sentValues (static_cast<size_t> (processorToUse.getParameters().size()))
 {
     for (auto* parameter : processor.getParameters())
     {
@@ -140,6 +140,8 @@ void ClapParameterBridge::exchangeEvents (const clap_input_events* in, const cla
 
 void ClapParameterBridge::takeHostEvents (const clap_input_events* in, const clap_output_events* out) noexcept
 {
+    forgetSentValuesIfReplaced();
+
     if (in == nullptr || in->size == nullptr || in->get == nullptr)
         return;
 
@@ -155,12 +157,16 @@ void ClapParameterBridge::takeHostEvents (const clap_input_events* in, const cla
             anyTaken = applyHostValue (*reinterpret_cast<const clap_event_param_value*> (header), out) || anyTaken;
     }
 
+    sentValues.blockTaken();
+
     if (anyTaken && onHostValuesPending)
         onHostValuesPending();
 }
 
 void ClapParameterBridge::sendPendingChanges (const clap_output_events* out) noexcept
 {
+    forgetSentValuesIfReplaced();
+
     if (out != nullptr && out->try_push != nullptr)
         drainQueue (*out);
 }
@@ -172,6 +178,11 @@ bool ClapParameterBridge::applyHostValue (const clap_event_param_value& event, c
     if (entry == nullptr || ! std::isfinite (event.value))
         return false;
 
+    const auto entryIndex = static_cast<size_t> (entry - entries.data());
+
+    if (isHandBack (entryIndex, event.value, out))
+        return false;
+
     auto& parameter = *entry->parameter;
     const auto normalised = toNormalised (parameter, event.value);
 
@@ -181,7 +192,8 @@ bool ClapParameterBridge::applyHostValue (const clap_event_param_value& event, c
     // Parameter and cache are single atomic words; the listeners, which lock, hear of it on the main thread.
     const auto index = parameter.getParameterIndex();
     parameter.setValue (normalised);
-    hostChanged[static_cast<size_t> (entry - entries.data())].store (true, std::memory_order_relaxed);
+    hostChanged[entryIndex].store (true, std::memory_order_relaxed);
+    sentValues.hostChanged (entryIndex);
 
     // A linked follower takes the value as well: its listeners hear of it with the host's own values.
     const auto follower = onHostValue ? onHostValue (index, static_cast<float> (toPlain (parameter, parameter.getValue()))) : -1;
@@ -219,7 +231,32 @@ void ClapParameterBridge::deliverHostValues()
     deliveringThread.store (nullptr, std::memory_order_relaxed);
 }
 
-bool ClapParameterBridge::push (const clap_output_events& out, const OutgoingChange& change) const noexcept
+bool ClapParameterBridge::isHandBack (size_t entryIndex, double plainValue, const clap_output_events* out) noexcept
+{
+    const auto now = clock();
+
+    if (! sentValues.takeHandBack (entryIndex, plainValue, now))
+        return false;
+
+    // Once the last value we sent is back, the host holds it. If the parameter moved since (a change of the
+    // host's own came before this value did), the host is told where it is, so the two end in step.
+    const auto& parameter = *entries[entryIndex].parameter;
+
+    if (toNormalised (parameter, plainValue) != parameter.getValue() && ! sentValues.awaitsHandBack (entryIndex, now)
+        && out != nullptr && out->try_push != nullptr)
+        push (*out, { CLAP_EVENT_PARAM_VALUE, static_cast<int32_t> (entryIndex), parameter.getValue() });
+
+    return true;
+}
+
+void ClapParameterBridge::forgetSentValuesIfReplaced() noexcept
+{
+    // Read before it is cleared, so a block writes the flag only after a load. It guards no other data.
+    if (sentValuesReplaced.load (std::memory_order_relaxed) && sentValuesReplaced.exchange (false, std::memory_order_relaxed))
+        sentValues.forgetAll();
+}
+
+bool ClapParameterBridge::push (const clap_output_events& out, const OutgoingChange& change) noexcept
 {
     if (change.index < 0 || static_cast<size_t> (change.index) >= entries.size())
         return true;
@@ -237,7 +274,12 @@ bool ClapParameterBridge::push (const clap_output_events& out, const OutgoingCha
         event.channel = -1;
         event.key = -1;
         event.value = toPlain (*entry.parameter, change.normalisedValue);
-        return out.try_push (&out, &event.header);
+
+        if (! out.try_push (&out, &event.header))
+            return false;
+
+        sentValues.sent (static_cast<size_t> (change.index), event.value, clock());
+        return true;
     }
 
     clap_event_param_gesture event {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/clap/ClapAbiExtensions.h"
+#include "formats/clap/ClapSentValueLog.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +20,10 @@ namespace pellingworth::clap_wrapper
     The listeners (value-tree state, core, editor) hear of it later on the host's main thread, in
     deliverHostValues, because they take locks that a state or preset load on that thread also holds.
     Changes made inside the plug-in (editor, link mirroring, presets) go back to the host as output
-    events through a queue that the next process or flush drains. */
+    events through a queue that the next process or flush drains. A host value that is one of those
+    values handed back (a host that writes what it is sent into its own parameter and passes it on as an
+    event of its own) is no change: taken as one, an older value handed back would move a linked pair
+    back to it. */
 class ClapParameterBridge final : private juce::AudioProcessorListener
 {
 public:
@@ -65,8 +69,14 @@ public:
     /** Called when state outside the parameters changed (the host should mark the project dirty). */
     std::function<void()> onNonParameterStateChanged;
 
+    /** The time the values sent are remembered by; process and flush read it. Tests drive it. */
+    std::function<ClapSentValueLog::Clock::time_point()> clock { [] { return ClapSentValueLog::Clock::now(); } };
+
     /** While set (a state load), plug-in changes are not reported; the host rescans the values instead. */
     void setReportingSuspended (bool suspended) noexcept { reportingSuspended.store (suspended, std::memory_order_relaxed); }
+
+    /** Any thread, after the values were replaced: no value sent before is taken for one handed back. */
+    void forgetSentValues() noexcept { sentValuesReplaced.store (true, std::memory_order_relaxed); }
 
 private:
     struct Entry
@@ -87,7 +97,9 @@ private:
     const Entry* find (clap_abi::clap_id id) const noexcept;
     bool applyHostValue (const clap_abi::clap_event_param_value& event, const clap_abi::clap_output_events* out) noexcept;
     void report (uint16_t type, int index, float normalisedValue);
-    bool push (const clap_abi::clap_output_events& out, const OutgoingChange& change) const noexcept;
+    bool isHandBack (size_t entryIndex, double plainValue, const clap_abi::clap_output_events* out) noexcept;
+    void forgetSentValuesIfReplaced() noexcept;
+    bool push (const clap_abi::clap_output_events& out, const OutgoingChange& change) noexcept;
     void drainQueue (const clap_abi::clap_output_events& out) noexcept;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override;
@@ -108,6 +120,8 @@ private:
     juce::AbstractFifo fifo { kQueueCapacity };
     juce::SpinLock producerLock; // taken by the threads that report plug-in changes, never by process
     std::atomic<bool> queueOverflowed { false };
+    ClapSentValueLog sentValues; // process and flush only
+    std::atomic<bool> sentValuesReplaced { false };
     std::atomic<bool> reportingSuspended { false };
 
     // While deliverHostValues tells the listeners of a host value, their echo is not sent back.

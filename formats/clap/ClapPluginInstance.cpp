@@ -352,6 +352,8 @@ const void* ClapPluginInstance::getExtension (const char* id) const noexcept
 
 void ClapPluginInstance::onMainThread()
 {
+    // Also called by our own pump, for hosts whose request_callback never leads here: each piece of work is
+    // taken by whichever call comes first.
     deliverHostValues();
     sendHostRequests();
 }
@@ -431,6 +433,9 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
                          parameters->setReportingSuspended (false);
                      });
 
+    // The host reads every value anew; a value it hands over later is its own, even one we sent before.
+    parameters->forgetSentValues();
+
     // The host asks for every value again instead of hearing each change of the load.
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (&host, CLAP_PARAM_RESCAN_VALUES);
@@ -485,14 +490,20 @@ void ClapPluginInstance::trackInfoChanged()
 
 void ClapPluginInstance::onTimer (clap_id timerId)
 {
-    if (timerId == pumpTimer)
-        ClapMessageLoop::pumpPendingMessages();
+    if (timerId != pumpTimer)
+        return;
+
+    onMainThread();
+    ClapMessageLoop::pumpPendingMessages();
 }
 
 void ClapPluginInstance::onFd (int fd, uint32_t)
 {
-    if (hostWatchedFds.count (fd) != 0)
-        ClapMessageLoop::dispatchFd (fd);
+    if (hostWatchedFds.count (fd) == 0)
+        return;
+
+    onMainThread();
+    ClapMessageLoop::dispatchFd (fd);
 }
 
 //==============================================================================

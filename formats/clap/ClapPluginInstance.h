@@ -21,8 +21,9 @@ namespace pellingworth::clap_wrapper
     The factory allocates it and hands the host asClapPlugin(); init() starts JUCE (first instance),
     builds the processor and hooks JUCE's message loop to the host; the host's destroy() deletes it.
     Calls the host makes on its main thread reach JUCE on JUCE's message thread; calls this side
-    makes to the host go out on the host's main thread only, deferred through request_callback
-    when they arise elsewhere. */
+    makes to the host go out on the host's main thread only, deferred when they arise elsewhere: to
+    on_main_thread (asked for with request_callback), or to the module's own pump on that thread (the
+    host's timer or descriptors), whichever comes first. */
 class ClapPluginInstance final : private ClapMessageLoop::FdListener
 {
 public:
@@ -114,7 +115,7 @@ private:
     std::set<int> hostWatchedFds;
     bool active = false;
 
-    // Work for the host's main thread, raised on other threads and done in on_main_thread.
+    // Work for the host's main thread, raised on other threads and done in on_main_thread or our own pump.
     std::atomic<bool> pendingMarkDirty { false };
     std::atomic<bool> pendingFdSync { false };
     std::atomic<uint64_t> pendingResize { 0 }; // width << 32 | height, 0 when none

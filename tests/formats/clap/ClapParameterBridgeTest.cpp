@@ -3,6 +3,7 @@
 #include "engine/core/ParameterIds.h"
 #include "formats/clap/ClapParameterBridge.h"
 #include "processor/QuorvelleAudioProcessor.h"
+#include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -333,4 +334,81 @@ TEST_F (BridgeFixture, ListenersHearHostValuesOnlyFromTheMainThreadCall)
     heard.values.clear();
     bridge.deliverHostValues();
     EXPECT_TRUE (heard.values.empty()) << "each value is told once";
+}
+
+// A host value that is one the bridge sent is the host handing it back (in the order it was sent): no change.
+// It is the host's own change again once the value is a second old, once the host changed that parameter itself
+// since, or once a state load replaced the values; so a host that never hands back is not ignored for long.
+// Telling the two apart allocates nothing.
+TEST_F (BridgeFixture, AValueSentComesBackAsNoChangeWhileItMayBeOnItsWay)
+{
+    using Clock = pellingworth::clap_wrapper::ClapSentValueLog::Clock;
+    auto now = Clock::time_point {};
+    bridge.clock = [&now] { return now; };
+    const auto lane1 = expectedParameterId ("humLevel1");
+    const auto lane2 = expectedParameterId ("humLevel2");
+
+    // The host sets lane 1 to a few values, each one going out for lane 2 (link is on), then lane 2 to one value.
+    // Each row goes on from where the one before left the bridge.
+    struct Row
+    {
+        const char* what;
+        int laneOneAtMs;
+        std::vector<double> laneOneValues;
+        bool thenALoad;
+        int laneTwoAtMs;
+        double laneTwoValue;
+        double bothAfter;
+        size_t sent;
+    };
+
+    const Row rows[] {
+        { "the oldest value sent for lane 2, handed back", 0, { -40.0, -20.0, -10.0 }, false, 500, -40.0, -10.0, 0 },
+        { "the host moves lane 2 itself", 0, {}, false, 600, -50.0, -50.0, 1 },
+        { "a value sent for lane 2 before the host moved it", 0, {}, false, 700, -20.0, -20.0, 1 },
+        { "a value sent for lane 2 before a state load", 800, { -30.0, -35.0 }, true, 900, -30.0, -30.0, 1 },
+        { "a value sent for lane 2 more than a second ago", 1000, { -45.0, -25.0 }, false, 2500, -45.0, -45.0, 1 },
+    };
+
+    // The host's side allocates before the exchange; the bridge, in process or flush, never does.
+    const auto hostSets = [this, &now] (clap_id id, double value, int atMs)
+    {
+        constexpr size_t kRoomForEvents = 16;
+        now = Clock::time_point {} + std::chrono::milliseconds (atMs);
+        InputEvents in;
+        in.addValue (id, value);
+        OutputEvents out;
+        out.events.reserve (kRoomForEvents);
+        const AllocationCounter allocations;
+        bridge.exchangeEvents (in.raw(), out.raw());
+        EXPECT_EQ (allocations.count(), 0);
+        return out.events.size();
+    };
+
+    const auto expectBoth = [this, lane1, lane2] (double expected)
+    {
+        for (const auto id : { lane1, lane2 })
+        {
+            double value = 0.0;
+            EXPECT_TRUE (bridge.getValue (id, value));
+            EXPECT_NEAR (value, expected, 1.0e-4);
+        }
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+
+        for (const auto value : row.laneOneValues)
+        {
+            EXPECT_EQ (hostSets (lane1, value, row.laneOneAtMs), 1u);
+            expectBoth (value);
+        }
+
+        if (row.thenALoad)
+            bridge.forgetSentValues();
+
+        EXPECT_EQ (hostSets (lane2, row.laneTwoValue, row.laneTwoAtMs), row.sent);
+        expectBoth (row.bothAfter);
+    }
 }

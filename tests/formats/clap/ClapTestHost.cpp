@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
@@ -178,7 +179,7 @@ void TestHost::pump()
     if (plugin == nullptr)
         return;
 
-    if (callbackRequested.exchange (false))
+    if (callbackRequested.exchange (false) && options.callsBack)
         plugin->on_main_thread (plugin);
 
     if (auto* timerSupport = static_cast<const clap_plugin_timer_support*> (plugin->get_extension (plugin, kExtTimerSupport)))
@@ -367,6 +368,99 @@ bool PluginInstance::loadState (const std::vector<char>& bytes, size_t bytesPerR
                           } };
 
     return extension<clap_plugin_state> (kExtState)->load (plugin, &stream);
+}
+
+//==============================================================================
+HandingBackHost::HandingBackHost (TestHost& hostToUse, PluginInstance& instanceToUse, Order orderToUse, bool isProcessing)
+    : host (hostToUse), instance (instanceToUse), order (orderToUse), processing (isProcessing)
+{
+    if (processing && ! instance.startProcessing())
+        ADD_FAILURE() << "processing did not start";
+}
+
+HandingBackHost::~HandingBackHost()
+{
+    if (processing)
+        instance.stopProcessing();
+}
+
+size_t HandingBackHost::tick (const std::vector<std::pair<clap_id, double>>& ownValues)
+{
+    constexpr size_t kBlockSize = 64;
+    InputEvents in;
+    const auto add = [&] (const std::vector<std::pair<clap_id, double>>& values)
+    {
+        for (const auto& [id, value] : values)
+        {
+            const auto asHeld = static_cast<double> (static_cast<float> (value));
+            in.addValue (id, asHeld);
+            held[id] = asHeld;
+        }
+    };
+
+    add (order == Order::handBackFirst ? handBacks : ownValues);
+    add (order == Order::handBackFirst ? ownValues : handBacks);
+    handBacks.clear();
+
+    OutputEvents out;
+
+    if (processing)
+    {
+        std::vector<float> left (kBlockSize, 0.0f), right (kBlockSize, 0.0f);
+        EXPECT_EQ (instance.process (left, right, &in, &out), CLAP_PROCESS_CONTINUE);
+    }
+    else
+    {
+        instance.extension<clap_plugin_params> (kExtParams)->flush (instance.get(), in.raw(), out.raw());
+    }
+
+    keep (out);
+    host.pump();
+    return static_cast<size_t> (std::count_if (out.events.begin(), out.events.end(),
+                                               [] (const auto& e) { return e.type == CLAP_EVENT_PARAM_VALUE; }));
+}
+
+bool HandingBackHost::settle (int maxTicks)
+{
+    for (int i = 0; i < maxTicks; ++i)
+        if (tick() == 0)
+            return true;
+
+    return false;
+}
+
+double HandingBackHost::heldByHost (clap_id id) const
+{
+    const auto found = held.find (id);
+    return found != held.end() ? found->second : std::nan ("");
+}
+
+void HandingBackHost::keep (const OutputEvents& sent)
+{
+    for (const auto& event : sent.events)
+    {
+        const auto gesture = openGestures.find (event.id);
+
+        if (event.type == CLAP_EVENT_PARAM_GESTURE_BEGIN)
+        {
+            openGestures[event.id] = std::nullopt;
+        }
+        else if (event.type == CLAP_EVENT_PARAM_VALUE && gesture != openGestures.end())
+        {
+            gesture->second = event.value;
+        }
+        else if (event.type == CLAP_EVENT_PARAM_VALUE)
+        {
+            handBacks.emplace_back (event.id, event.value);
+        }
+        else if (event.type == CLAP_EVENT_PARAM_GESTURE_END && gesture != openGestures.end())
+        {
+            if (gesture->second.has_value())
+                handBacks.emplace_back (event.id, *gesture->second);
+
+            openGestures.erase (gesture);
+        }
+    }
 }
 
 clap_id expectedParameterId (const char* parameterId)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -43,6 +44,7 @@ struct HostOptions
     bool timers = true;
     bool fds = true;
     bool timerUnregistering = true; // false: the timer extension's unregister_timer is null
+    bool callsBack = true;          // false: request_callback never leads to on_main_thread (Qtractor 0.9.31)
 };
 
 class TestHost
@@ -144,6 +146,44 @@ private:
     TestHost& host;
     const clap_plugin* plugin = nullptr;
     bool active = false;
+};
+
+/** The ticks of a host that writes each value the plug-in sends into a parameter of its own and hands it back,
+    as a value of its own, in its next tick, as Qtractor does: converted through float, and inside a gesture
+    the plug-in opened only the value at the gesture's end. A tick is a block while processing, else a params
+    flush; a turn of the host's main loop follows each. */
+class HandingBackHost
+{
+public:
+    enum class Order
+    {
+        handBackFirst, // what is handed back comes before the tick's own values
+        handBackLast,
+    };
+
+    HandingBackHost (TestHost& host, PluginInstance& instance, Order order, bool processing);
+    ~HandingBackHost();
+
+    /** One tick with the host's own values (the user's or its automation's) and what it hands back, in the
+        chosen order. Returns how many values the plug-in sent in it. */
+    size_t tick (const std::vector<std::pair<clap_id, double>>& ownValues = {});
+
+    /** Ticks until one in which the plug-in sends nothing, at most maxTicks; false when it never stops. */
+    bool settle (int maxTicks);
+
+    /** What the host's parameter holds: the last value it handed the plug-in for it (NaN before any). */
+    double heldByHost (clap_id id) const;
+
+private:
+    void keep (const OutputEvents& sent);
+
+    TestHost& host;
+    PluginInstance& instance;
+    const Order order;
+    const bool processing;
+    std::vector<std::pair<clap_id, double>> handBacks;
+    std::map<clap_id, std::optional<double>> openGestures; // with the last value sent inside each
+    std::map<clap_id, double> held;
 };
 
 /** The host's number for a parameter id, as published with the first release and never changed. */
