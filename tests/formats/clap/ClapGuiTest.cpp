@@ -10,44 +10,24 @@
 #include <thread>
 
 // After JUCE: Xlib's macros (None, Bool, Status...) would break its headers.
-#include <X11/Xlib.h>
+#include "support/X11TopLevelWindow.h"
+
 #include <X11/Xutil.h>
 
 using namespace quorvelle_clap_test;
 
 namespace
 {
-/** A top-level window of the test's own, standing in for the host's plug-in window. */
+/** The host's plug-in window, with what a test reads of the plug-in's window inside it. */
 class HostWindow
 {
 public:
-    HostWindow()
-    {
-        display = XOpenDisplay (nullptr);
-
-        if (display != nullptr)
-        {
-            window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1400, 900, 0, 0, 0);
-            XMapWindow (display, window);
-            XSync (display, False);
-        }
-    }
-
-    ~HostWindow()
-    {
-        if (display != nullptr)
-        {
-            XDestroyWindow (display, window);
-            XCloseDisplay (display);
-        }
-    }
-
-    bool isOpen() const noexcept { return display != nullptr; }
+    bool isOpen() const noexcept { return top.isOpen(); }
     clap_window clapWindow() const
     {
         clap_window result {};
         result.api = kWindowApiX11;
-        result.x11 = window;
+        result.x11 = top.getWindow();
         return result;
     }
 
@@ -60,7 +40,7 @@ public:
     juce::Image grabPlugInWindow (juce::Rectangle<int> area) const
     {
         const auto windows = children();
-        auto* image = windows.size() == 1 ? XGetImage (display, windows.front(), area.getX(), area.getY(),
+        auto* image = windows.size() == 1 ? XGetImage (top.getDisplay(), windows.front(), area.getX(), area.getY(),
                                                        static_cast<unsigned> (area.getWidth()),
                                                        static_cast<unsigned> (area.getHeight()), AllPlanes, ZPixmap)
                                           : nullptr;
@@ -81,11 +61,11 @@ public:
 private:
     std::vector<Window> children() const
     {
-        XSync (display, False);
+        XSync (top.getDisplay(), False);
         Window root = 0, parent = 0;
         Window* list = nullptr;
         unsigned int count = 0;
-        XQueryTree (display, window, &root, &parent, &list, &count);
+        XQueryTree (top.getDisplay(), top.getWindow(), &root, &parent, &list, &count);
         std::vector<Window> result (list, list + count);
 
         if (list != nullptr)
@@ -94,8 +74,7 @@ private:
         return result;
     }
 
-    Display* display = nullptr;
-    Window window = 0;
+    X11TopLevelWindow top { 1400, 900 };
 };
 
 // Lane 1's HUM dial at the editor's opening size.

@@ -348,12 +348,12 @@ private:
 };
 
 template <typename Instance>
-void runEverySeed()
+void runEverySeed (std::vector<uint32_t> fixedSeeds)
 {
     Abilities abilities;
     abilities.window = false;
 
-    for (const auto seed : seedsToRun ({ 12, 18 }))
+    for (const auto seed : seedsToRun (std::move (fixedSeeds)))
     {
         Instance instance;
         ASSERT_TRUE (instance.isReady());
@@ -367,10 +367,10 @@ void runEverySeed()
 // read and save equal, a restore brings back exactly what was saved, and nothing else moves.
 TEST (HostSequence, Vst3EverySeedKeepsTheHostsChangesAndLinks)
 {
-    runEverySeed<Vst3Instance>();
+    runEverySeed<Vst3Instance> ({ 12, 18, 250, 271 });
 }
 
 TEST (HostSequence, ClapEverySeedKeepsTheHostsChangesAndLinks)
 {
-    runEverySeed<ClapInstance>();
+    runEverySeed<ClapInstance> ({ 12, 18 });
 }

@@ -5,10 +5,15 @@
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
-#include <dlfcn.h>
+#include "support/X11TopLevelWindow.h"
 
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -161,7 +166,7 @@ public:
 
     tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
     {
-        owner.hear (id, value);
+        owner.hearEdit (id, value);
         return note ("performEdit", id, value);
     }
 
@@ -178,6 +183,108 @@ private:
     }
 
     ThreadCheckingVst3Host& owner;
+};
+
+/** The host's window around the plug-in's view, with the run loop a Linux host offers it: the plug-in's
+    descriptors and timers are served on the host's thread, in its loop. */
+class ThreadCheckingVst3Host::Frame final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    Frame() = default;
+    Frame (const Frame&) = delete;
+    Frame& operator= (const Frame&) = delete;
+
+    bool isReady() const noexcept { return window.isOpen(); }
+    void* parent() const noexcept { return reinterpret_cast<void*> (window.getWindow()); }
+
+    /** One turn: each descriptor that is ready, then each timer that is due. */
+    void serve()
+    {
+        for (const auto& [handler, fd] : std::vector<std::pair<Linux::IEventHandler*, int>> (handlers))
+        {
+            pollfd ready { fd, POLLIN, 0 };
+
+            if (poll (&ready, 1, 0) > 0)
+                handler->onFDIsSet (fd);
+        }
+
+        const auto now = std::chrono::steady_clock::now();
+
+        for (auto& timer : std::vector<Timer> (timers))
+        {
+            if (now >= timer.due)
+            {
+                timer.handler->onTimer();
+                setDue (timer.handler, now + timer.interval);
+            }
+        }
+    }
+
+    tresult PLUGIN_API resizeView (IPlugView* resized, ViewRect* size) override
+    {
+        return resized != nullptr && size != nullptr ? resized->onSize (size) : kInvalidArgument;
+    }
+
+    tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        handlers.emplace_back (handler, fd);
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
+    {
+        handlers.erase (std::remove_if (handlers.begin(), handlers.end(), [handler] (const auto& entry) { return entry.first == handler; }),
+                        handlers.end());
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override
+    {
+        const auto interval = std::chrono::milliseconds (milliseconds);
+        timers.push_back ({ handler, interval, std::chrono::steady_clock::now() + interval });
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
+    {
+        timers.erase (std::remove_if (timers.begin(), timers.end(), [handler] (const Timer& timer) { return timer.handler == handler; }),
+                      timers.end());
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+            *obj = static_cast<Linux::IRunLoop*> (this);
+        else if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+            *obj = static_cast<IPlugFrame*> (this);
+        else
+            *obj = nullptr;
+
+        return *obj != nullptr ? kResultOk : kNoInterface;
+    }
+
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    struct Timer
+    {
+        Linux::ITimerHandler* handler;
+        std::chrono::milliseconds interval;
+        std::chrono::steady_clock::time_point due;
+    };
+
+    void setDue (Linux::ITimerHandler* handler, std::chrono::steady_clock::time_point due)
+    {
+        for (auto& timer : timers)
+            if (timer.handler == handler)
+                timer.due = due;
+    }
+
+    X11TopLevelWindow window { 800, 600 };
+    std::vector<std::pair<Linux::IEventHandler*, int>> handlers;
+    std::vector<Timer> timers;
 };
 
 //==============================================================================
@@ -238,6 +345,7 @@ ThreadCheckingVst3Host::ThreadCheckingVst3Host()
 
 ThreadCheckingVst3Host::~ThreadCheckingVst3Host()
 {
+    closeWindow();
     playing = false;
 
     if (audio.joinable())
@@ -327,9 +435,68 @@ juce::MemoryBlock ThreadCheckingVst3Host::saveState()
 
 void ThreadCheckingVst3Host::restoreState (const juce::MemoryBlock& state)
 {
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        toController.clear();
+    }
+
     MemoryStream forComponent (state), forController (state);
     component->setState (&forComponent);
     controller->setComponentState (&forController);
+
+    const std::lock_guard<std::mutex> held (lock);
+
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+
+        if (controller->getParameterInfo (i, info) == kResultOk)
+            values[info.id] = controller->getParamNormalized (info.id);
+    }
+}
+
+void ThreadCheckingVst3Host::drawControls()
+{
+    std::map<Vst::ParamID, double> copy;
+
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        copy = values;
+    }
+
+    for (const auto& [id, value] : copy)
+        controller->setParamNormalized (id, value);
+}
+
+bool ThreadCheckingVst3Host::openWindow()
+{
+    auto newFrame = std::make_unique<Frame>();
+
+    if (! newFrame->isReady() || (view = controller->createView (Vst::ViewType::kEditor)) == nullptr)
+        return false;
+
+    frame = std::move (newFrame);
+    view->setFrame (frame.get());
+
+    if (view->attached (frame->parent(), kPlatformTypeX11EmbedWindowID) != kResultTrue)
+    {
+        closeWindow();
+        return false;
+    }
+
+    return true;
+}
+
+void ThreadCheckingVst3Host::closeWindow()
+{
+    if (view == nullptr)
+        return;
+
+    view->removed();
+    view->setFrame (nullptr);
+    view->release();
+    view = nullptr;
+    frame.reset();
 }
 
 void ThreadCheckingVst3Host::runHostLoop (int milliseconds)
@@ -348,6 +515,9 @@ void ThreadCheckingVst3Host::runHostLoop (int milliseconds)
         for (const auto& [id, value] : due)
             controller->setParamNormalized (id, value);
 
+        if (frame != nullptr)
+            frame->serve();
+
         std::this_thread::sleep_for (kHostLoopTurn);
     }
 }
@@ -365,10 +535,12 @@ std::vector<ThreadCheckingVst3Host::HandlerCall> ThreadCheckingVst3Host::handler
     return handler->calls;
 }
 
-void ThreadCheckingVst3Host::hear (Vst::ParamID id, double value)
+void ThreadCheckingVst3Host::hearEdit (Vst::ParamID id, double value)
 {
+    // Like a DAW's control, which sends its value on to the processor.
     const std::lock_guard<std::mutex> held (lock);
     values[id] = value;
+    automation[id] = value;
 }
 
 void ThreadCheckingVst3Host::play()
@@ -383,10 +555,12 @@ void ThreadCheckingVst3Host::play()
         {
             const std::lock_guard<std::mutex> held (lock);
 
+            // The host's copy holds what it hands the processor, as a DAW's does when its control's value goes out.
             for (const auto& [id, value] : automation)
             {
                 int32 index = 0;
                 in.addParameterData (id, index)->addPoint (0, value, index);
+                values[id] = value;
             }
 
             automation.clear();

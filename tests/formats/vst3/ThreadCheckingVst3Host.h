@@ -1,5 +1,6 @@
 #pragma once
 
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -18,9 +19,11 @@
     it, its audio on a thread of its own, and its component handler notes the thread of every call the plug-in
     makes to it. Like a DAW, it sends its changes to the processor as parameter changes of the next block (and to
     the controller on its own thread when it says so), keeps its own copy of the values from what the plug-in
-    tells it and, on its own thread, hands the controller what the processor reported, as a DAW does when it
-    draws or saves. JUCE's hosting cannot show which thread the plug-in calls from: it moves such calls onto its
-    own message thread. */
+    tells it, sends an edit the plug-in tells it on to the processor with its next block, as it does its own
+    control's, and, on its own thread, hands the controller what the processor reported, as a DAW does when it
+    draws or saves. It can open the plug-in's window in a window of its own, and then runs the plug-in's events
+    in its loop, as a Linux host's run loop does. JUCE's hosting cannot show which thread the plug-in calls from:
+    it moves such calls onto its own message thread. */
 class ThreadCheckingVst3Host
 {
 public:
@@ -52,12 +55,23 @@ public:
         next block. */
     void setFromHostControl (Steinberg::Vst::ParamID id, double normalisedValue);
 
-    /** The processor's and the controller's state, saved and restored on the host's thread. */
+    /** The processor's and the controller's state, saved and restored on the host's thread. A restore takes the
+        host's copy of every value from the controller, as a DAW's preset load does; what its audio thread had
+        still to send goes with the next block. */
     juce::MemoryBlock saveState();
     void restoreState (const juce::MemoryBlock& state);
 
+    /** What a host does on its own thread to read or draw its controls: hands the controller its copy of
+        each value. */
+    void drawControls();
+
+    /** The plug-in's window, in a window of the host's on the display DISPLAY names, and closed again: the view
+        is released, as a host does when the user closes it. */
+    bool openWindow();
+    void closeWindow();
+
     /** Turns the host's own loop for the given time: what the host automated and what the processor reported
-        go to the controller. */
+        go to the controller, and the plug-in's events are run while its window is open. */
     void runHostLoop (int milliseconds);
 
     /** The host's copy of a value, as the plug-in last told it (performEdit or the processor's output). */
@@ -69,9 +83,10 @@ public:
 private:
     class Handler;
     class ParameterChanges;
+    class Frame;
 
     void play();
-    void hear (Steinberg::Vst::ParamID id, double value);
+    void hearEdit (Steinberg::Vst::ParamID id, double value);
 
     void* module = nullptr;
     Steinberg::IPluginFactory* factory = nullptr;
@@ -81,6 +96,8 @@ private:
     Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
     Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
     std::unique_ptr<Handler> handler;
+    std::unique_ptr<Frame> frame;
+    Steinberg::IPlugView* view = nullptr;
 
     const std::thread::id hostThread = std::this_thread::get_id();
     mutable std::mutex lock; // a test host's own bookkeeping; the plug-in never waits for it

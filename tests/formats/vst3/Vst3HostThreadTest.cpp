@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -53,6 +55,20 @@ struct Pair
     const char* leader;
     const char* partner;
 };
+
+/** Waits, without turning the host's loop, until the processor reported the value with a block. */
+bool reportedWithABlock (const ThreadCheckingVst3Host& host, Steinberg::Vst::ParamID id, double value)
+{
+    for (int wait = 0; wait < 200; ++wait)
+    {
+        if (std::abs (host.hostValue (id) - value) <= kTolerance)
+            return true;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+
+    return false;
+}
 } // namespace
 
 // With no window open the plug-in's own message thread is none of the host's: a partner the plug-in writes
@@ -125,4 +141,85 @@ TEST (Vst3HostThread, ARestoreWithTheWindowClosedCallsTheHostOnlyFromItsThread)
     expectOnlyTheHostsThread (host);
     EXPECT_NEAR (host.controllerValue (first), kSaved, kTolerance);
     EXPECT_NEAR (host.controllerValue (second), kSaved, kTolerance);
+}
+
+// The host's automation moves one member of a linked pair on its audio thread and the plug-in writes the other;
+// then the host, on its own thread, hands the controller its values as it does to read or draw, restores a state
+// right after and draws again. The restored values stand in the controller, in the host's copy and in the next save, whether the
+// plug-in's window was never opened, was opened and closed before, or is open.
+TEST (Vst3HostThread, ARestoredStateStandsAfterThePlugInWroteAPartnerBeforeIt)
+{
+    enum class Window
+    {
+        never,
+        openedAndClosed,
+        open,
+    };
+
+    struct Row
+    {
+        const char* name;
+        Pair pair;
+        Window window;
+    };
+
+    const Row rows[] {
+        { "lane pair, no window", { "Hum Level 1", "Hum Level 2" }, Window::never },
+        { "gain pair, no window", { "Out Gain 1", "Out Gain 2" }, Window::never },
+        { "lane pair, window opened and closed before", { "Hum Level 1", "Hum Level 2" }, Window::openedAndClosed },
+        { "gain pair, window opened and closed before", { "In Gain 1", "In Gain 2" }, Window::openedAndClosed },
+        { "lane pair, window open", { "Hum Level 1", "Hum Level 2" }, Window::open },
+        { "gain pair, window open", { "Out Gain 1", "Out Gain 2" }, Window::open },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ThreadCheckingVst3Host host;
+        ASSERT_TRUE (host.isReady());
+        const auto leader = host.idOf (row.pair.leader);
+        const auto partner = host.idOf (row.pair.partner);
+
+        host.setFromHostControl (leader, kSaved);
+        host.runHostLoop (kSettleMs);
+        const auto saved = host.saveState();
+
+        if (row.window != Window::never)
+        {
+            ASSERT_TRUE (host.openWindow());
+            host.runHostLoop (kSettleMs);
+        }
+
+        if (row.window == Window::openedAndClosed)
+        {
+            host.closeWindow();
+            host.runHostLoop (kSettleMs);
+        }
+
+        host.automate (leader, kMoved);
+
+        // With a window open the plug-in's loop is the host's; without one it runs on its own.
+        if (row.window == Window::open)
+            host.runHostLoop (kSettleMs);
+
+        ASSERT_TRUE (reportedWithABlock (host, partner, kMoved)) << "the plug-in wrote the partner";
+
+        // The restore comes later, as a user's does (not within the plug-in's loop turn that wrote the partner),
+        // right after the host drew its controls.
+        std::this_thread::sleep_for (std::chrono::milliseconds (kSettleMs));
+        host.drawControls();
+        host.restoreState (saved);
+        host.drawControls();
+        host.runHostLoop (kSettleMs);
+
+        expectOnlyTheHostsThread (host);
+
+        for (const auto id : { leader, partner })
+        {
+            EXPECT_NEAR (host.controllerValue (id), kSaved, kTolerance) << id;
+            EXPECT_NEAR (host.hostValue (id), kSaved, kTolerance) << id;
+        }
+
+        EXPECT_TRUE (host.saveState() == saved) << "the state saved after the restore is the one restored";
+    }
 }

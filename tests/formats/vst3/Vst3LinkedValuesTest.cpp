@@ -329,3 +329,48 @@ TEST (Vst3LinkedValues, EveryStateSavedWhileAutomationPlaysHoldsEveryPairEqual)
     Vst3Host::pumpMessages (300);
     EXPECT_EQ (tally.statesApart(), 0) << tally.summary();
 }
+
+// The host moves a linked lane on its audio thread with no window open, so the plug-in writes the partner on a
+// thread of its own; then the window of another instance opens (the plug-in's loop becomes the host's), the
+// host moves the lane again, and the window closes. A state saved and restored right after saves the same bytes.
+TEST (Vst3LinkedValues, AStateRestoredAfterAnotherInstancesWindowOpenedAndClosedSavesTheSameBytes)
+{
+    auto plugin = Vst3Host::create (kRate, kBlock);
+    auto other = Vst3Host::create (kRate, kBlock);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_NE (other, nullptr);
+    auto* lane1 = Vst3Host::findParameter (*plugin, "Hum Level 1");
+    auto* lane2 = Vst3Host::findParameter (*plugin, "Hum Level 2");
+    ASSERT_NE (lane1, nullptr);
+    ASSERT_NE (lane2, nullptr);
+
+    std::thread ([&] {
+        lane1->setValue (0.3f);
+        juce::AudioBuffer<float> block (2, kBlock);
+        block.clear();
+        juce::MidiBuffer midi;
+        plugin->processBlock (block, midi);
+    }).join();
+
+    // The plug-in's own loop writes the partner meanwhile; the host's loop does not turn.
+    std::this_thread::sleep_for (std::chrono::milliseconds (kSettleMs));
+
+    {
+        const ShownEditor shown (*other);
+        Vst3Host::pumpMessages (kSettleMs);
+        setAsHostControl (*lane1, 0.6f);
+        Vst3Host::pumpMessages (kSettleMs);
+        ASSERT_NEAR (lane2->getValue(), 0.6f, 1.0e-6f);
+    }
+
+    juce::MemoryBlock saved, savedAgain;
+    plugin->getStateInformation (saved);
+    plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    Vst3Host::pumpMessages (kSettleMs);
+    plugin->getStateInformation (savedAgain);
+
+    EXPECT_TRUE (savedAgain == saved);
+    EXPECT_NEAR (stateValue (*plugin, "humLevel1"), stateValue (*plugin, "humLevel2"), 1.0e-6f);
+    EXPECT_NEAR (lane1->getValue(), 0.6f, 1.0e-6f);
+    EXPECT_NEAR (lane2->getValue(), 0.6f, 1.0e-6f);
+}
