@@ -25,10 +25,21 @@ namespace
         const auto clamped = juce::jlimit (range.start, range.end, static_cast<float> (plain));
         return parameter.convertTo0to1 (clamped);
     }
+
+    const clap_event_param_value* valueEventAt (const clap_input_events& in, uint32_t index)
+    {
+        const auto* header = in.get (&in, index);
+
+        if (header == nullptr || header->space_id != kCoreEventSpaceId || header->type != CLAP_EVENT_PARAM_VALUE
+            || header->size < sizeof (clap_event_param_value))
+            return nullptr;
+
+        return reinterpret_cast<const clap_event_param_value*> (header);
+    }
 } // namespace
 
 ClapParameterBridge::ClapParameterBridge (juce::AudioProcessor& processorToUse)
-    : processor (processorToUse), sentValues (static_cast<size_t> (processorToUse.getParameters().size()))
+    : processor (processorToUse), heldByHost (static_cast<size_t> (processorToUse.getParameters().size()))
 {
     for (auto* parameter : processor.getParameters())
     {
@@ -65,6 +76,11 @@ const ClapParameterBridge::Entry* ClapParameterBridge::find (clap_id id) const n
             return &entry;
 
     return nullptr;
+}
+
+const ClapParameterBridge::Entry* ClapParameterBridge::findValueTarget (const clap_event_param_value& event) const noexcept
+{
+    return std::isfinite (event.value) ? find (event.param_id) : nullptr;
 }
 
 bool ClapParameterBridge::getInfo (uint32_t index, clap_param_info& info) const
@@ -132,6 +148,9 @@ bool ClapParameterBridge::textToValue (clap_id id, const char* text, double& val
 
 void ClapParameterBridge::exchangeEvents (const clap_input_events* in, const clap_output_events* out) noexcept
 {
+    forgetHeldValuesIfReplaced();
+    heldByHost.beginTick();
+
     // What waits was changed before this block's host values: sent first, so each parameter's last value
     // event in the block is the value it holds afterwards.
     sendPendingChanges (out);
@@ -140,24 +159,27 @@ void ClapParameterBridge::exchangeEvents (const clap_input_events* in, const cla
 
 void ClapParameterBridge::takeHostEvents (const clap_input_events* in, const clap_output_events* out) noexcept
 {
-    forgetSentValuesIfReplaced();
-
     if (in == nullptr || in->size == nullptr || in->get == nullptr)
         return;
 
     const auto numEvents = in->size (in);
+
+    if (numEvents == 0)
+        return;
+
+    // Whether a parameter's values are a hand-back depends on the last of them in the block.
+    for (uint32_t i = 0; i < numEvents; ++i)
+        if (const auto* event = valueEventAt (*in, i))
+            if (const auto* entry = findValueTarget (*event))
+                heldByHost.preview (indexOf (*entry), event->value);
+
     auto anyTaken = false;
 
     for (uint32_t i = 0; i < numEvents; ++i)
-    {
-        const auto* header = in->get (in, i);
+        if (const auto* event = valueEventAt (*in, i))
+            anyTaken = applyHostValue (*event, out) || anyTaken;
 
-        if (header != nullptr && header->space_id == kCoreEventSpaceId && header->type == CLAP_EVENT_PARAM_VALUE
-            && header->size >= sizeof (clap_event_param_value))
-            anyTaken = applyHostValue (*reinterpret_cast<const clap_event_param_value*> (header), out) || anyTaken;
-    }
-
-    sentValues.blockTaken();
+    sendWhereTheHostWasLeftBehind (out);
 
     if (anyTaken && onHostValuesPending)
         onHostValuesPending();
@@ -165,7 +187,7 @@ void ClapParameterBridge::takeHostEvents (const clap_input_events* in, const cla
 
 void ClapParameterBridge::sendPendingChanges (const clap_output_events* out) noexcept
 {
-    forgetSentValuesIfReplaced();
+    forgetHeldValuesIfReplaced();
 
     if (out != nullptr && out->try_push != nullptr)
         drainQueue (*out);
@@ -173,16 +195,17 @@ void ClapParameterBridge::sendPendingChanges (const clap_output_events* out) noe
 
 bool ClapParameterBridge::applyHostValue (const clap_event_param_value& event, const clap_output_events* out) noexcept
 {
-    const auto* entry = find (event.param_id);
+    const auto* entry = findValueTarget (event);
 
-    if (entry == nullptr || ! std::isfinite (event.value))
+    if (entry == nullptr)
         return false;
 
-    const auto entryIndex = static_cast<size_t> (entry - entries.data());
+    const auto entryIndex = indexOf (*entry);
 
-    if (isHandBack (entryIndex, event.value, out))
+    if (heldByHost.isHandBack (entryIndex))
         return false;
 
+    heldByHost.taken (entryIndex, event.value);
     auto& parameter = *entry->parameter;
     const auto normalised = toNormalised (parameter, event.value);
 
@@ -193,7 +216,6 @@ bool ClapParameterBridge::applyHostValue (const clap_event_param_value& event, c
     const auto index = parameter.getParameterIndex();
     parameter.setValue (normalised);
     hostChanged[entryIndex].store (true, std::memory_order_relaxed);
-    sentValues.hostChanged (entryIndex);
 
     // A linked follower takes the value as well: its listeners hear of it with the host's own values.
     const auto follower = onHostValue ? onHostValue (index, static_cast<float> (toPlain (parameter, parameter.getValue()))) : -1;
@@ -231,29 +253,27 @@ void ClapParameterBridge::deliverHostValues()
     deliveringThread.store (nullptr, std::memory_order_relaxed);
 }
 
-bool ClapParameterBridge::isHandBack (size_t entryIndex, double plainValue, const clap_output_events* out) noexcept
+void ClapParameterBridge::sendWhereTheHostWasLeftBehind (const clap_output_events* out) noexcept
 {
-    const auto now = clock();
+    // A hand-back passed over while the parameter moved since it was sent, or a host value taken after this
+    // block sent another: the host would hold a value the parameter left, so it is sent where it is now.
+    if (out == nullptr || out->try_push == nullptr)
+        return;
 
-    if (! sentValues.takeHandBack (entryIndex, plainValue, now))
-        return false;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& parameter = *entries[i].parameter;
 
-    // Once the last value we sent is back, the host holds it. If the parameter moved since (a change of the
-    // host's own came before this value did), the host is told where it is, so the two end in step.
-    const auto& parameter = *entries[entryIndex].parameter;
-
-    if (toNormalised (parameter, plainValue) != parameter.getValue() && ! sentValues.awaitsHandBack (entryIndex, now)
-        && out != nullptr && out->try_push != nullptr)
-        push (*out, { CLAP_EVENT_PARAM_VALUE, static_cast<int32_t> (entryIndex), parameter.getValue() });
-
-    return true;
+        if (heldByHost.leavesHostBehind (i, toPlain (parameter, parameter.getValue())))
+            push (*out, { CLAP_EVENT_PARAM_VALUE, static_cast<int32_t> (i), parameter.getValue() });
+    }
 }
 
-void ClapParameterBridge::forgetSentValuesIfReplaced() noexcept
+void ClapParameterBridge::forgetHeldValuesIfReplaced() noexcept
 {
     // Read before it is cleared, so a block writes the flag only after a load. It guards no other data.
-    if (sentValuesReplaced.load (std::memory_order_relaxed) && sentValuesReplaced.exchange (false, std::memory_order_relaxed))
-        sentValues.forgetAll();
+    if (heldValuesReplaced.load (std::memory_order_relaxed) && heldValuesReplaced.exchange (false, std::memory_order_relaxed))
+        heldByHost.forgetAll();
 }
 
 bool ClapParameterBridge::push (const clap_output_events& out, const OutgoingChange& change) noexcept
@@ -278,7 +298,7 @@ bool ClapParameterBridge::push (const clap_output_events& out, const OutgoingCha
         if (! out.try_push (&out, &event.header))
             return false;
 
-        sentValues.sent (static_cast<size_t> (change.index), event.value, clock());
+        heldByHost.sent (static_cast<size_t> (change.index), event.value);
         return true;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/clap/ClapAbiExtensions.h"
-#include "formats/clap/ClapSentValueLog.h"
+#include "formats/clap/ClapHostHeldValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,10 +20,10 @@ namespace pellingworth::clap_wrapper
     The listeners (value-tree state, core, editor) hear of it later on the host's main thread, in
     deliverHostValues, because they take locks that a state or preset load on that thread also holds.
     Changes made inside the plug-in (editor, link mirroring, presets) go back to the host as output
-    events through a queue that the next process or flush drains. A host value that is one of those
-    values handed back (a host that writes what it is sent into its own parameter and passes it on as an
-    event of its own) is no change: taken as one, an older value handed back would move a linked pair
-    back to it. */
+    events through a queue that the next process or flush drains. A host that writes what it is sent into
+    its own parameter and passes it on as an event of its own hands those values back: where the host's
+    values of a tick leave a parameter at what the plug-in last sent it, they are no change (taken as one,
+    an older value handed back would move a linked pair back to it); every other host value is taken. */
 class ClapParameterBridge final : private juce::AudioProcessorListener
 {
 public:
@@ -42,11 +42,9 @@ public:
     bool valueToText (clap_abi::clap_id id, double value, char* buffer, uint32_t capacity) const;
     bool textToValue (clap_abi::clap_id id, const char* text, double& value) const;
 
-    /** process() and flush() on any thread: sendPendingChanges, then takeHostEvents. Lock- and allocation-free. */
+    /** process() and flush() on any thread, one call a tick: sendPendingChanges, then the host's values.
+        Lock- and allocation-free. */
     void exchangeEvents (const clap_abi::clap_input_events* in, const clap_abi::clap_output_events* out) noexcept;
-
-    /** Host values in; a linked partner that now follows one goes out at once with the same value. */
-    void takeHostEvents (const clap_abi::clap_input_events* in, const clap_abi::clap_output_events* out) noexcept;
 
     /** Every plug-in change waiting in the queue goes out. */
     void sendPendingChanges (const clap_abi::clap_output_events* out) noexcept;
@@ -69,14 +67,12 @@ public:
     /** Called when state outside the parameters changed (the host should mark the project dirty). */
     std::function<void()> onNonParameterStateChanged;
 
-    /** The time the values sent are remembered by; process and flush read it. Tests drive it. */
-    std::function<ClapSentValueLog::Clock::time_point()> clock { [] { return ClapSentValueLog::Clock::now(); } };
-
     /** While set (a state load), plug-in changes are not reported; the host rescans the values instead. */
     void setReportingSuspended (bool suspended) noexcept { reportingSuspended.store (suspended, std::memory_order_relaxed); }
 
-    /** Any thread, after the values were replaced: no value sent before is taken for one handed back. */
-    void forgetSentValues() noexcept { sentValuesReplaced.store (true, std::memory_order_relaxed); }
+    /** Any thread, after the values were replaced: what the host holds is unknown until the plug-in sends it
+        a value again, so no value sent before is taken for one handed back. */
+    void forgetHeldValues() noexcept { heldValuesReplaced.store (true, std::memory_order_relaxed); }
 
 private:
     struct Entry
@@ -95,10 +91,15 @@ private:
     };
 
     const Entry* find (clap_abi::clap_id id) const noexcept;
+    const Entry* findValueTarget (const clap_abi::clap_event_param_value& event) const noexcept;
+    size_t indexOf (const Entry& entry) const noexcept { return static_cast<size_t> (&entry - entries.data()); }
+
+    /** Host values in; a linked partner that now follows one goes out at once with the same value. */
+    void takeHostEvents (const clap_abi::clap_input_events* in, const clap_abi::clap_output_events* out) noexcept;
     bool applyHostValue (const clap_abi::clap_event_param_value& event, const clap_abi::clap_output_events* out) noexcept;
     void report (uint16_t type, int index, float normalisedValue);
-    bool isHandBack (size_t entryIndex, double plainValue, const clap_abi::clap_output_events* out) noexcept;
-    void forgetSentValuesIfReplaced() noexcept;
+    void sendWhereTheHostWasLeftBehind (const clap_abi::clap_output_events* out) noexcept;
+    void forgetHeldValuesIfReplaced() noexcept;
     bool push (const clap_abi::clap_output_events& out, const OutgoingChange& change) noexcept;
     void drainQueue (const clap_abi::clap_output_events& out) noexcept;
 
@@ -120,8 +121,8 @@ private:
     juce::AbstractFifo fifo { kQueueCapacity };
     juce::SpinLock producerLock; // taken by the threads that report plug-in changes, never by process
     std::atomic<bool> queueOverflowed { false };
-    ClapSentValueLog sentValues; // process and flush only
-    std::atomic<bool> sentValuesReplaced { false };
+    ClapHostHeldValues heldByHost; // process and flush only
+    std::atomic<bool> heldValuesReplaced { false };
     std::atomic<bool> reportingSuspended { false };
 
     // While deliverHostValues tells the listeners of a host value, their echo is not sent back.

@@ -434,7 +434,7 @@ bool ClapPluginInstance::loadState (const clap_istream& stream)
                      });
 
     // The host reads every value anew; a value it hands over later is its own, even one we sent before.
-    parameters->forgetSentValues();
+    parameters->forgetHeldValues();
 
     // The host asks for every value again instead of hearing each change of the load.
     if (hostParams != nullptr && hostParams->rescan != nullptr)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,35 @@ clap_param_info infoOf (const PluginInstance& instance, const char* parameterId)
 
     ADD_FAILURE() << "no parameter " << parameterId;
     return {};
+}
+
+using HostValues = std::vector<std::pair<const char*, double>>;
+
+/** One tick of a host that takes what the plug-in sends into its own parameters and never hands it back: a block,
+    or a params flush on the main thread, then a turn of its main loop. heldByHost ends with the host's own values
+    and over them what the plug-in sent; the return is the last value sent for each parameter. */
+std::map<clap_id, double> tickOfAHostThatTakesWhatItIsSent (TestHost& host, PluginInstance& instance, bool inBlock,
+                                                            const HostValues& values, std::map<clap_id, double>& heldByHost)
+{
+    InputEvents in;
+
+    for (const auto& [parameterId, value] : values)
+    {
+        in.addValue (expectedParameterId (parameterId), value);
+        heldByHost[expectedParameterId (parameterId)] = value;
+    }
+
+    OutputEvents out;
+    instance.exchange (inBlock, in, out);
+
+    std::map<clap_id, double> sent;
+
+    for (const auto& event : out.events)
+        if (event.type == CLAP_EVENT_PARAM_VALUE)
+            sent[event.id] = heldByHost[event.id] = event.value;
+
+    host.pump();
+    return sent;
 }
 } // namespace
 
@@ -108,10 +138,12 @@ TEST (ClapLinkedValues, EveryStateSavedWhileAutomationPlaysHoldsEveryPairEqual)
 }
 
 // A host that writes each value the plug-in sends into its own parameter and hands it back in its next tick (as
-// Qtractor does) while the user moves a linked member: both members end at the value the user set last, whether
-// a tick hands back before or after its own value, in blocks or in flushes, and the plug-in stops sending. A
-// change of the host's own to a value the plug-in sent earlier still leads.
-TEST (ClapLinkedValues, AHostThatHandsBackWhatItIsSentEndsAtTheValueSetLast)
+// Qtractor does) while the user moves a linked member: both members, in the plug-in and in the host, end where the
+// host's last tick left the member moved, in blocks or in flushes, and the plug-in stops sending. That is the value
+// the user set last, unless the tick handed the member's previous value back after it: then the host's values of the
+// tick end where they began, and so does the pair. A change of the host's own to a value the plug-in sent earlier
+// still leads.
+TEST (ClapLinkedValues, AHostThatHandsBackWhatItIsSentEndsWhereItLeftTheMemberItMoved)
 {
     struct Pair
     {
@@ -135,14 +167,16 @@ TEST (ClapLinkedValues, AHostThatHandsBackWhatItIsSentEndsAtTheValueSetLast)
     {
         const char* what;
         std::vector<Move> moves; // one a tick
+        size_t endsHandedBackFirst;
+        size_t endsHandedBackLast;
     };
 
     const Stage stages[] {
         { "a drag of the first member, a value a tick",
-          { { false, 0 }, { false, 1 }, { false, 2 }, { false, 3 }, { false, 4 }, { false, 5 }, { false, 6 }, { false, 7 } } },
-        { "the first member back to where the drag began", { { false, 0 } } },
-        { "the second member to a value the plug-in sent for it in the drag", { { true, 3 } } },
-        { "the second member moved while the value sent for it is on its way back", { { false, 4 }, { true, 5 } } },
+          { { false, 0 }, { false, 1 }, { false, 2 }, { false, 3 }, { false, 4 }, { false, 5 }, { false, 6 }, { false, 7 } }, 7, 7 },
+        { "the first member back to where the drag began", { { false, 0 } }, 0, 0 },
+        { "the second member to a value the plug-in sent for it in the drag", { { true, 3 } }, 3, 3 },
+        { "the second member moved while the value sent for it is on its way back", { { false, 4 }, { true, 5 } }, 5, 4 },
     };
 
     constexpr size_t kValues = 8;
@@ -187,7 +221,8 @@ TEST (ClapLinkedValues, AHostThatHandsBackWhatItIsSentEndsAtTheValueSetLast)
                     const auto sentAfterTurn = loop.tick();
 
                     // Both members, in the plug-in and as the host holds them.
-                    const auto expected = values[stage.moves.back().value];
+                    const auto expected = values[order == HandingBackHost::Order::handBackFirst ? stage.endsHandedBackFirst
+                                                                                                : stage.endsHandedBackLast];
                     const double ends[] { instance.value (ids.first), instance.value (ids.second),
                                           loop.heldByHost (ids.first), loop.heldByHost (ids.second) };
                     const bool atExpected = std::all_of (std::begin (ends), std::end (ends),
@@ -202,6 +237,91 @@ TEST (ClapLinkedValues, AHostThatHandsBackWhatItIsSentEndsAtTheValueSetLast)
                     if (! ended)
                         break; // the next stages would start from where this one went wrong
                 }
+            }
+        }
+    }
+}
+
+// A host that never hands back sets a parameter to a value the plug-in sent for it a moment before (its linked
+// partner had moved), or sets both members in one tick: the change is applied, and what the plug-in sends leaves the
+// host holding where both members end. A state saved then holds it.
+TEST (ClapLinkedValues, AHostChangeToAValueThePlugInSentJustBeforeIsApplied)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<HostValues> ticks; // the host's values, a tick each
+        HostValues expected;           // in the plug-in, in what the host holds, in a state saved
+        HostValues sentInLastTick;     // every value the plug-in sends in the last tick
+    };
+
+    const Row rows[] {
+        { "a switch on, off, then on from its partner",
+          { { { "laneEnable1", 0.0 } }, { { "laneEnable2", 1.0 } }, { { "laneEnable2", 0.0 } }, { { "laneEnable1", 1.0 } } },
+          { { "laneEnable1", 1.0 }, { "laneEnable2", 1.0 } },
+          { { "laneEnable2", 1.0 } } },
+        { "a value set back from its partner",
+          { { { "driftAmount1", 0.5 } }, { { "driftAmount1", 0.8 } }, { { "driftAmount2", 0.5 } } },
+          { { "driftAmount1", 0.5 }, { "driftAmount2", 0.5 } },
+          { { "driftAmount1", 0.5 } } },
+        { "a value sent while linked, set once unlinked",
+          { { { "driftAmount2", 0.8 } }, { { "driftAmount2", 0.0 } }, { { "link", 0.0 } }, { { "driftAmount1", 0.8 } } },
+          { { "driftAmount1", 0.8 }, { "driftAmount2", 0.0 }, { "link", 0.0 } },
+          {} },
+        { "both members in one tick, the second last",
+          { { { "driftAmount1", 0.3 }, { "driftAmount2", 0.6 } } },
+          { { "driftAmount1", 0.6 }, { "driftAmount2", 0.6 } },
+          { { "driftAmount1", 0.6 }, { "driftAmount2", 0.6 } } },
+    };
+
+    constexpr double kTolerance = 1.0e-4;
+
+    for (const bool inBlock : { true, false })
+    {
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (std::string (row.what) + (inBlock ? " in blocks" : " in flushes"));
+            TestHost host;
+            PluginInstance instance (host);
+            ASSERT_TRUE (instance.activate (48000.0, 512));
+
+            if (inBlock)
+            {
+                ASSERT_TRUE (instance.startProcessing());
+            }
+
+            std::map<clap_id, double> heldByHost;
+            std::map<clap_id, double> sentInLastTick;
+
+            for (const auto& values : row.ticks)
+                sentInLastTick = tickOfAHostThatTakesWhatItIsSent (host, instance, inBlock, values, heldByHost);
+
+            EXPECT_EQ (sentInLastTick.size(), row.sentInLastTick.size());
+
+            for (const auto& [parameterId, value] : row.sentInLastTick)
+            {
+                const auto sent = sentInLastTick.find (expectedParameterId (parameterId));
+                EXPECT_NEAR (sent != sentInLastTick.end() ? sent->second : std::nan (""), value, kTolerance)
+                    << parameterId << " sent in the last tick";
+            }
+
+            // What the main loop's turn left waiting reaches the host in its next tick.
+            tickOfAHostThatTakesWhatItIsSent (host, instance, inBlock, {}, heldByHost);
+
+            if (inBlock)
+                instance.stopProcessing();
+
+            const auto saved = instance.saveState();
+            const auto parameters = juce::ValueTree::readFromData (saved.data(), saved.size()).getChildWithName ("Parameters");
+
+            for (const auto& [parameterId, value] : row.expected)
+            {
+                SCOPED_TRACE (parameterId);
+                const auto id = expectedParameterId (parameterId);
+                EXPECT_NEAR (instance.value (id), value, kTolerance) << "in the plug-in";
+                EXPECT_NEAR (heldByHost[id], value, kTolerance) << "as the host holds it";
+                EXPECT_NEAR (static_cast<double> (parameters.getChildWithProperty ("id", parameterId).getProperty ("value")), value,
+                             kTolerance) << "in a state saved";
             }
         }
     }

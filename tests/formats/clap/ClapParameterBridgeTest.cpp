@@ -336,79 +336,90 @@ TEST_F (BridgeFixture, ListenersHearHostValuesOnlyFromTheMainThreadCall)
     EXPECT_TRUE (heard.values.empty()) << "each value is told once";
 }
 
-// A host value that is one the bridge sent is the host handing it back (in the order it was sent): no change.
-// It is the host's own change again once the value is a second old, once the host changed that parameter itself
-// since, or once a state load replaced the values; so a host that never hands back is not ignored for long.
-// Telling the two apart allocates nothing.
-TEST_F (BridgeFixture, AValueSentComesBackAsNoChangeWhileItMayBeOnItsWay)
+// A tick's host values of a parameter that leave it at the value the bridge sent it last, in an earlier tick, are
+// the host handing that value back: no change. Every other host value is taken, even one the bridge sent before; a
+// state load leaves nothing to hand back. The host hears where a parameter is whenever it would hold another value
+// the bridge sent. Telling them apart allocates nothing.
+TEST_F (BridgeFixture, AValueHandedBackIsNoChangeAndEveryOtherIsTaken)
 {
-    using Clock = pellingworth::clap_wrapper::ClapSentValueLog::Clock;
-    auto now = Clock::time_point {};
-    bridge.clock = [&now] { return now; };
     const auto lane1 = expectedParameterId ("humLevel1");
     const auto lane2 = expectedParameterId ("humLevel2");
+    using Values = std::vector<std::pair<clap_id, double>>;
 
-    // The host sets lane 1 to a few values, each one going out for lane 2 (link is on), then lane 2 to one value.
-    // Each row goes on from where the one before left the bridge.
+    // Link is on. Each row is one tick and goes on from where the one before left the bridge.
     struct Row
     {
         const char* what;
-        int laneOneAtMs;
-        std::vector<double> laneOneValues;
-        bool thenALoad;
-        int laneTwoAtMs;
-        double laneTwoValue;
+        bool afterALoad;
+        Values hostValues;
         double bothAfter;
-        size_t sent;
+        Values sent;
     };
 
     const Row rows[] {
-        { "the oldest value sent for lane 2, handed back", 0, { -40.0, -20.0, -10.0 }, false, 500, -40.0, -10.0, 0 },
-        { "the host moves lane 2 itself", 0, {}, false, 600, -50.0, -50.0, 1 },
-        { "a value sent for lane 2 before the host moved it", 0, {}, false, 700, -20.0, -20.0, 1 },
-        { "a value sent for lane 2 before a state load", 800, { -30.0, -35.0 }, true, 900, -30.0, -30.0, 1 },
-        { "a value sent for lane 2 more than a second ago", 1000, { -45.0, -25.0 }, false, 2500, -45.0, -45.0, 1 },
+        { "the host moves lane 1", false, { { lane1, -40.0 } }, -40.0, { { lane2, -40.0 } } },
+        { "and again", false, { { lane1, -20.0 } }, -20.0, { { lane2, -20.0 } } },
+        { "and again", false, { { lane1, -10.0 } }, -10.0, { { lane2, -10.0 } } },
+        { "the host moves lane 2 to a value sent for it before", false, { { lane2, -20.0 } }, -20.0, { { lane1, -20.0 } } },
+        { "lane 1's value handed back", false, { { lane1, -20.0 } }, -20.0, {} },
+        { "the host moves lane 2", false, { { lane2, -35.0 } }, -35.0, { { lane1, -35.0 } } },
+        { "and again", false, { { lane2, -45.0 } }, -45.0, { { lane1, -45.0 } } },
+        { "every value sent for lane 1 handed back in one tick", false, { { lane1, -20.0 }, { lane1, -35.0 }, { lane1, -45.0 } }, -45.0, {} },
+        // The host's values end where it began: it changed nothing, whatever came between.
+        { "lane 1's value handed back after a value of the host's own", false, { { lane1, -5.0 }, { lane1, -45.0 } }, -45.0, {} },
+        { "lane 1's value handed back after the host moved lane 2", false, { { lane2, -15.0 }, { lane1, -45.0 } }, -15.0, { { lane1, -15.0 } } },
+        { "the host's own value of lane 2 again", false, { { lane2, -15.0 } }, -15.0, {} },
+        // A value the host held from an event of its own is its own again once the plug-in sent it another.
+        { "the host moves lane 1", false, { { lane1, -25.0 } }, -25.0, { { lane2, -25.0 } } },
+        { "lane 2 back to the host's own value, which lane 1 moved", false, { { lane2, -15.0 } }, -15.0, { { lane1, -15.0 } } },
+        { "both lanes in one tick", false, { { lane1, -12.0 }, { lane2, -8.0 } }, -8.0, { { lane2, -12.0 }, { lane1, -8.0 }, { lane2, -8.0 } } },
+        { "lane 1 to the value sent for it last, after a state load", true, { { lane1, -8.0 } }, -8.0, { { lane2, -8.0 } } },
     };
 
-    // The host's side allocates before the exchange; the bridge, in process or flush, never does.
-    const auto hostSets = [this, &now] (clap_id id, double value, int atMs)
-    {
-        constexpr size_t kRoomForEvents = 16;
-        now = Clock::time_point {} + std::chrono::milliseconds (atMs);
-        InputEvents in;
-        in.addValue (id, value);
-        OutputEvents out;
-        out.events.reserve (kRoomForEvents);
-        const AllocationCounter allocations;
-        bridge.exchangeEvents (in.raw(), out.raw());
-        EXPECT_EQ (allocations.count(), 0);
-        return out.events.size();
-    };
-
-    const auto expectBoth = [this, lane1, lane2] (double expected)
-    {
-        for (const auto id : { lane1, lane2 })
-        {
-            double value = 0.0;
-            EXPECT_TRUE (bridge.getValue (id, value));
-            EXPECT_NEAR (value, expected, 1.0e-4);
-        }
-    };
+    juce::MemoryBlock defaults;
+    processor.getStateInformation (defaults);
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
 
-        for (const auto value : row.laneOneValues)
+        if (row.afterALoad)
         {
-            EXPECT_EQ (hostSets (lane1, value, row.laneOneAtMs), 1u);
-            expectBoth (value);
+            bridge.setReportingSuspended (true);
+            processor.setStateInformation (defaults.getData(), static_cast<int> (defaults.getSize()));
+            bridge.setReportingSuspended (false);
+            bridge.forgetHeldValues();
         }
 
-        if (row.thenALoad)
-            bridge.forgetSentValues();
+        // The host's side allocates before the exchange; the bridge, in process or flush, never does.
+        constexpr size_t kRoomForEvents = 16;
+        InputEvents in;
+        for (const auto& [id, value] : row.hostValues)
+            in.addValue (id, value);
 
-        EXPECT_EQ (hostSets (lane2, row.laneTwoValue, row.laneTwoAtMs), row.sent);
-        expectBoth (row.bothAfter);
+        OutputEvents out;
+        out.events.reserve (kRoomForEvents);
+
+        {
+            const AllocationCounter allocations;
+            bridge.exchangeEvents (in.raw(), out.raw());
+            EXPECT_EQ (allocations.count(), 0);
+        }
+
+        EXPECT_EQ (out.events.size(), row.sent.size());
+
+        for (size_t i = 0; i < std::min (out.events.size(), row.sent.size()); ++i)
+        {
+            EXPECT_EQ (out.events[i].type, CLAP_EVENT_PARAM_VALUE);
+            EXPECT_EQ (out.events[i].id, row.sent[i].first) << "event " << i;
+            EXPECT_NEAR (out.events[i].value, row.sent[i].second, 1.0e-4) << "event " << i;
+        }
+
+        for (const auto id : { lane1, lane2 })
+        {
+            double value = 0.0;
+            EXPECT_TRUE (bridge.getValue (id, value));
+            EXPECT_NEAR (value, row.bothAfter, 1.0e-4) << (id == lane1 ? "lane 1" : "lane 2");
+        }
     }
 }

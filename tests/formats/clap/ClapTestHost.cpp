@@ -326,6 +326,21 @@ clap_process_status PluginInstance::process (std::vector<float>& left, std::vect
     return plugin->process (plugin, &block);
 }
 
+void PluginInstance::exchange (bool inABlock, const InputEvents& in, OutputEvents& out)
+{
+    constexpr size_t kBlockSize = 64;
+
+    if (inABlock)
+    {
+        std::vector<float> left (kBlockSize, 0.0f), right (kBlockSize, 0.0f);
+        EXPECT_EQ (process (left, right, &in, &out), CLAP_PROCESS_CONTINUE);
+    }
+    else
+    {
+        extension<clap_plugin_params> (kExtParams)->flush (plugin, in.raw(), out.raw());
+    }
+}
+
 double PluginInstance::value (clap_id id) const
 {
     double result = std::nan ("");
@@ -386,7 +401,6 @@ HandingBackHost::~HandingBackHost()
 
 size_t HandingBackHost::tick (const std::vector<std::pair<clap_id, double>>& ownValues)
 {
-    constexpr size_t kBlockSize = 64;
     InputEvents in;
     const auto add = [&] (const std::vector<std::pair<clap_id, double>>& values)
     {
@@ -403,17 +417,7 @@ size_t HandingBackHost::tick (const std::vector<std::pair<clap_id, double>>& own
     handBacks.clear();
 
     OutputEvents out;
-
-    if (processing)
-    {
-        std::vector<float> left (kBlockSize, 0.0f), right (kBlockSize, 0.0f);
-        EXPECT_EQ (instance.process (left, right, &in, &out), CLAP_PROCESS_CONTINUE);
-    }
-    else
-    {
-        instance.extension<clap_plugin_params> (kExtParams)->flush (instance.get(), in.raw(), out.raw());
-    }
-
+    instance.exchange (processing, in, out);
     keep (out);
     host.pump();
     return static_cast<size_t> (std::count_if (out.events.begin(), out.events.end(),

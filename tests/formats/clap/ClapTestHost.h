@@ -138,6 +138,9 @@ public:
     clap_process_status process (std::vector<float>& left, std::vector<float>& right,
                                  const InputEvents* in = nullptr, OutputEvents* out = nullptr);
 
+    /** A host's tick: a short silent block while processing, else a params flush. */
+    void exchange (bool inABlock, const InputEvents& in, OutputEvents& out);
+
     double value (clap_id id) const;
     std::vector<char> saveState (size_t bytesPerWrite = SIZE_MAX) const;
     bool loadState (const std::vector<char>& bytes, size_t bytesPerRead = SIZE_MAX) const;

@@ -372,5 +372,5 @@ TEST (HostSequence, Vst3EverySeedKeepsTheHostsChangesAndLinks)
 
 TEST (HostSequence, ClapEverySeedKeepsTheHostsChangesAndLinks)
 {
-    runEverySeed<ClapInstance> ({ 12, 18 });
+    runEverySeed<ClapInstance> ({ 12, 18, 216 });
 }
