@@ -543,54 +543,70 @@ void ThreadCheckingVst3Host::hearEdit (Vst::ParamID id, double value)
     automation[id] = value;
 }
 
+void ThreadCheckingVst3Host::holdAudio (bool shouldHold)
+{
+    const std::lock_guard<std::mutex> block (blockGuard);
+    audioHeld = shouldHold;
+}
+
 void ThreadCheckingVst3Host::play()
 {
     std::vector<float> left (kBlock), right (kBlock);
-    float* channels[] { left.data(), right.data() };
 
     while (playing)
     {
-        ParameterChanges in, out;
-
         {
-            const std::lock_guard<std::mutex> held (lock);
+            const std::lock_guard<std::mutex> block (blockGuard);
 
-            // The host's copy holds what it hands the processor, as a DAW's does when its control's value goes out.
-            for (const auto& [id, value] : automation)
-            {
-                int32 index = 0;
-                in.addParameterData (id, index)->addPoint (0, value, index);
-                values[id] = value;
-            }
-
-            automation.clear();
+            if (! audioHeld)
+                playBlock (left, right);
         }
-
-        std::fill (left.begin(), left.end(), 0.0f);
-        std::fill (right.begin(), right.end(), 0.0f);
-        Vst::AudioBusBuffers input {}, output {};
-        input.numChannels = output.numChannels = 2;
-        input.channelBuffers32 = output.channelBuffers32 = channels;
-
-        Vst::ProcessData data;
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = kBlock;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &input;
-        data.outputs = &output;
-        data.inputParameterChanges = &in;
-        data.outputParameterChanges = &out;
-        processor->process (data);
-
-        out.forEachLast ([this] (Vst::ParamID id, double value)
-        {
-            const std::lock_guard<std::mutex> held (lock);
-            values[id] = value;
-            toController[id] = value;
-        });
 
         std::this_thread::sleep_for (kBlockPeriod);
     }
+}
+
+void ThreadCheckingVst3Host::playBlock (std::vector<float>& left, std::vector<float>& right)
+{
+    float* channels[] { left.data(), right.data() };
+    ParameterChanges in, out;
+
+    {
+        const std::lock_guard<std::mutex> held (lock);
+
+        // The host's copy holds what it hands the processor, as a DAW's does when its control's value goes out.
+        for (const auto& [id, value] : automation)
+        {
+            int32 index = 0;
+            in.addParameterData (id, index)->addPoint (0, value, index);
+            values[id] = value;
+        }
+
+        automation.clear();
+    }
+
+    std::fill (left.begin(), left.end(), 0.0f);
+    std::fill (right.begin(), right.end(), 0.0f);
+    Vst::AudioBusBuffers input {}, output {};
+    input.numChannels = output.numChannels = 2;
+    input.channelBuffers32 = output.channelBuffers32 = channels;
+
+    Vst::ProcessData data;
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = kBlock;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &input;
+    data.outputs = &output;
+    data.inputParameterChanges = &in;
+    data.outputParameterChanges = &out;
+    processor->process (data);
+
+    out.forEachLast ([this] (Vst::ParamID id, double value)
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        values[id] = value;
+        toController[id] = value;
+    });
 }

@@ -65,6 +65,10 @@ public:
         each value. */
     void drawControls();
 
+    /** Holds the host's audio thread between two blocks until released, so what the host's thread does
+        meanwhile meets no block. */
+    void holdAudio (bool shouldHold);
+
     /** The plug-in's window, in a window of the host's on the display DISPLAY names, and closed again: the view
         is released, as a host does when the user closes it. */
     bool openWindow();
@@ -86,6 +90,7 @@ private:
     class Frame;
 
     void play();
+    void playBlock (std::vector<float>& left, std::vector<float>& right);
     void hearEdit (Steinberg::Vst::ParamID id, double value);
 
     void* module = nullptr;
@@ -104,5 +109,7 @@ private:
     // What the next block takes, what the host's loop hands the controller, and the host's copy of every value.
     std::map<Steinberg::Vst::ParamID, double> automation, toController, values;
     std::atomic<bool> playing { false };
+    std::mutex blockGuard; // held by the audio thread for each block
+    bool audioHeld = false; // under blockGuard
     std::thread audio;
 };

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <utility>
 #include <sstream>
 #include <thread>
 
@@ -56,6 +57,11 @@ struct Pair
     const char* partner;
 };
 
+std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamID> idsOf (const ThreadCheckingVst3Host& host, const Pair& pair)
+{
+    return { host.idOf (pair.leader), host.idOf (pair.partner) };
+}
+
 /** Waits, without turning the host's loop, until the processor reported the value with a block. */
 bool reportedWithABlock (const ThreadCheckingVst3Host& host, Steinberg::Vst::ParamID id, double value)
 {
@@ -97,8 +103,7 @@ TEST (Vst3HostThread, APartnerWrittenWithTheWindowClosedReachesTheHostOnlyFromIt
         SCOPED_TRACE (row.name);
         ThreadCheckingVst3Host host;
         ASSERT_TRUE (host.isReady());
-        const auto leader = host.idOf (row.pair.leader);
-        const auto partner = host.idOf (row.pair.partner);
+        const auto [leader, partner] = idsOf (host, row.pair);
 
         if (row.fromHostControl)
         {
@@ -145,8 +150,9 @@ TEST (Vst3HostThread, ARestoreWithTheWindowClosedCallsTheHostOnlyFromItsThread)
 
 // The host's automation moves one member of a linked pair on its audio thread and the plug-in writes the other;
 // then the host, on its own thread, hands the controller its values as it does to read or draw, restores a state
-// right after and draws again. The restored values stand in the controller, in the host's copy and in the next save, whether the
-// plug-in's window was never opened, was opened and closed before, or is open.
+// right after and draws again. The restored values stand in the controller, in the host's copy and in the next
+// save, whether the plug-in's window was never opened, was opened and closed before, or is open, and whether the
+// host's next block comes after the restore or wherever it falls.
 TEST (Vst3HostThread, ARestoredStateStandsAfterThePlugInWroteAPartnerBeforeIt)
 {
     enum class Window
@@ -161,15 +167,18 @@ TEST (Vst3HostThread, ARestoredStateStandsAfterThePlugInWroteAPartnerBeforeIt)
         const char* name;
         Pair pair;
         Window window;
+        bool nextBlockAfterTheRestore;
     };
 
     const Row rows[] {
-        { "lane pair, no window", { "Hum Level 1", "Hum Level 2" }, Window::never },
-        { "gain pair, no window", { "Out Gain 1", "Out Gain 2" }, Window::never },
-        { "lane pair, window opened and closed before", { "Hum Level 1", "Hum Level 2" }, Window::openedAndClosed },
-        { "gain pair, window opened and closed before", { "In Gain 1", "In Gain 2" }, Window::openedAndClosed },
-        { "lane pair, window open", { "Hum Level 1", "Hum Level 2" }, Window::open },
-        { "gain pair, window open", { "Out Gain 1", "Out Gain 2" }, Window::open },
+        { "lane pair, no window", { "Hum Level 1", "Hum Level 2" }, Window::never, true },
+        { "gain pair, no window", { "Out Gain 1", "Out Gain 2" }, Window::never, true },
+        { "lane pair, window opened and closed before", { "Hum Level 1", "Hum Level 2" }, Window::openedAndClosed, true },
+        { "gain pair, window opened and closed before", { "In Gain 1", "In Gain 2" }, Window::openedAndClosed, true },
+        { "lane pair, window open", { "Hum Level 1", "Hum Level 2" }, Window::open, true },
+        { "gain pair, window open", { "Out Gain 1", "Out Gain 2" }, Window::open, true },
+        { "lane pair, no window, blocks running", { "Hum Level 1", "Hum Level 2" }, Window::never, false },
+        { "gain pair, window opened and closed before, blocks running", { "In Gain 1", "In Gain 2" }, Window::openedAndClosed, false },
     };
 
     for (const auto& row : rows)
@@ -177,8 +186,7 @@ TEST (Vst3HostThread, ARestoredStateStandsAfterThePlugInWroteAPartnerBeforeIt)
         SCOPED_TRACE (row.name);
         ThreadCheckingVst3Host host;
         ASSERT_TRUE (host.isReady());
-        const auto leader = host.idOf (row.pair.leader);
-        const auto partner = host.idOf (row.pair.partner);
+        const auto [leader, partner] = idsOf (host, row.pair);
 
         host.setFromHostControl (leader, kSaved);
         host.runHostLoop (kSettleMs);
@@ -205,10 +213,12 @@ TEST (Vst3HostThread, ARestoredStateStandsAfterThePlugInWroteAPartnerBeforeIt)
         ASSERT_TRUE (reportedWithABlock (host, partner, kMoved)) << "the plug-in wrote the partner";
 
         // The restore comes later, as a user's does (not within the plug-in's loop turn that wrote the partner),
-        // right after the host drew its controls.
+        // right after the host drew its controls: with the host's next block after it, or wherever it falls.
         std::this_thread::sleep_for (std::chrono::milliseconds (kSettleMs));
+        host.holdAudio (row.nextBlockAfterTheRestore);
         host.drawControls();
         host.restoreState (saved);
+        host.holdAudio (false);
         host.drawControls();
         host.runHostLoop (kSettleMs);
 
