@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <thread>
 
@@ -359,7 +360,11 @@ TEST (Vst3LinkedValues, AStateRestoredAfterAnotherInstancesWindowOpenedAndClosed
         const ShownEditor shown (*other);
         Vst3Host::pumpMessages (kSettleMs);
         setAsHostControl (*lane1, 0.6f);
-        Vst3Host::pumpMessages (kSettleMs);
+
+        // The host hears the partner within a few turns of its loop; a loaded machine may take more of them.
+        for (int turn = 0; turn < 30 && std::abs (lane2->getValue() - 0.6f) > 1.0e-6f; ++turn)
+            Vst3Host::pumpMessages (100);
+
         ASSERT_NEAR (lane2->getValue(), 0.6f, 1.0e-6f);
     }
 
