@@ -359,6 +359,13 @@ TEST (Vst3LinkedValues, AStateRestoredAfterAnotherInstancesWindowOpenedAndClosed
     {
         const ShownEditor shown (*other);
         Vst3Host::pumpMessages (kSettleMs);
+
+        // JUCE's hosting hands its controller a value set off its message thread on a timer of its own, and a
+        // value set later on its message thread does not cancel one still waiting there. A state read hands it
+        // over now, so the controller hears the host's change below last, as a host's own control gives it.
+        juce::MemoryBlock readByTheHost;
+        plugin->getStateInformation (readByTheHost);
+
         setAsHostControl (*lane1, 0.6f);
 
         // The host hears the partner within a few turns of its loop; a loaded machine may take more of them.
