@@ -27,16 +27,26 @@ std::string describe (const std::vector<ThreadCheckingVst3Host::HandlerCall>& ca
     return text.str();
 }
 
-/** Every call the plug-in made to the host came on the host's thread, and every edit it began ended. */
+/** Every call the plug-in made to the host came on the host's thread, and on each parameter every edit it
+    began ended before the next began, with each value inside one. */
 void expectOnlyTheHostsThread (const ThreadCheckingVst3Host& host)
 {
     const auto calls = host.handlerCalls();
     std::map<Steinberg::Vst::ParamID, int> open;
+    std::ostringstream outOfOrder;
 
     for (const auto& call : calls)
-        open[call.id] += std::string (call.what) == "beginEdit" ? 1 : std::string (call.what) == "endEdit" ? -1 : 0;
+    {
+        const std::string what = call.what;
+        auto& depth = open[call.id];
+        depth += what == "beginEdit" ? 1 : what == "endEdit" ? -1 : 0;
+
+        if (depth < 0 || depth > 1 || (what == "performEdit" && depth != 1))
+            outOfOrder << what << " (" << call.id << ") ";
+    }
 
     EXPECT_EQ (describe (calls), "") << "calls from a thread the host never called the plug-in on";
+    EXPECT_EQ (outOfOrder.str(), "") << "edits out of order";
 
     for (const auto& [id, count] : open)
         EXPECT_EQ (count, 0) << "edits begun and not ended on " << id;
